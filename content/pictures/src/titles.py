@@ -1,0 +1,240 @@
+"""Shared pieces of the non-question pictures: the title banner, the level
+pictures with their grade tables, the grade pictures and the end-of-test
+picture.
+
+Everything here returns SVG text. The grade bands live in one table, BANDS,
+so the three level pictures print exactly the bands the grading uses and
+cannot disagree with one another.
+"""
+
+import math
+import random
+
+SERIF = "'PT Serif', serif"
+SANS = "'PT Sans', sans-serif"
+NARROW = "'PT Sans Narrow', sans-serif"
+
+RED = "#ff2424"
+WHITE = "#ffffff"
+
+# Correct answers (low, high) -> grade, per level, as the grading applies them.
+BANDS = {
+    "simple": ((0, 7, 2), (8, 10, 3)),
+    "medium": ((0, 4, 2), (5, 7, 3), (8, 10, 4)),
+    "hard": ((0, 3, 2), (4, 6, 3), (7, 8, 4), (9, 10, 5)),
+}
+
+# The three centred lines of each level picture; the third line's first
+# word (the highest grade in words) is printed in red.
+LEVEL_LINES = {
+    "simple": ("простой уровень", "максимальная оценка", ("три", "балла")),
+    "medium": ("средний уровень", "максимальная оценка", ("четыре", "балла")),
+    "hard": ("сложный уровень", "максимальная оценка", ("пять", "баллов")),
+}
+
+TABLE_ROWS = 4
+
+
+def check_bands():
+    """Each level's bands cover 0..10 without gap or overlap, grades rise by
+    one from 2, and the top grade matches the words of the level picture."""
+    words = {"три": 3, "четыре": 4, "пять": 5}
+    for level, bands in BANDS.items():
+        expected_low = 0
+        for index, (low, high, grade) in enumerate(bands):
+            assert low == expected_low and high >= low, (level, bands)
+            assert grade == 2 + index, (level, bands)
+            expected_low = high + 1
+        assert expected_low == 11, (level, bands)
+        assert len(bands) <= TABLE_ROWS, (level, bands)
+        assert words[LEVEL_LINES[level][2][0]] == bands[-1][2], level
+
+
+def band_rows(level):
+    """The table rows of a level as printed: ("0-7", "2"), ..., padded with
+    empty rows to the table's four rows."""
+    rows = [("%d-%d" % (low, high), str(grade)) for low, high, grade in BANDS[level]]
+    rows += [("", "")] * (TABLE_ROWS - len(rows))
+    return rows
+
+
+def esc(text):
+    return (text.replace("&", "&amp;").replace("<", "&lt;")
+            .replace(">", "&gt;").replace('"', "&quot;"))
+
+
+def document(width, height, defs, body, title):
+    return (
+        '<?xml version="1.0" encoding="UTF-8"?>\n'
+        '<svg xmlns="http://www.w3.org/2000/svg" '
+        'xmlns:xlink="http://www.w3.org/1999/xlink" '
+        'width="%d" height="%d" viewBox="0 0 %d %d">\n'
+        '<title>%s</title>\n<defs>\n%s\n</defs>\n%s\n</svg>\n'
+        % (width, height, width, height, esc(title), defs, body)
+    )
+
+
+def text(x, y, content, size, family=SERIF, weight="bold", style="normal",
+         fill=WHITE, anchor="middle", extra=""):
+    return (
+        '<text x="%g" y="%g" font-family="%s" font-weight="%s" font-style="%s" '
+        'font-size="%g" fill="%s" text-anchor="%s"%s>%s</text>'
+        % (x, y, family, weight, style, size, fill, anchor,
+           (" " + extra) if extra else "", content)
+    )
+
+
+# ---------------------------------------------------------------- skies
+
+def starfield(width, height, count, seed, colours, r_min=0.7, r_max=2.0,
+              glow_every=0, keep_out=()):
+    """Small round stars at reproducible random places. Every glow_every-th
+    star gets a soft halo and a four-point sparkle. keep_out holds
+    rectangles (x0, y0, x1, y1) where no star is placed."""
+    rnd = random.Random(seed)
+    out = []
+    n = 0
+    while n < count:
+        x = rnd.uniform(4, width - 4)
+        y = rnd.uniform(4, height - 4)
+        r = r_min + (r_max - r_min) * rnd.random() ** 3
+        colour = rnd.choice(colours)
+        if any(x0 <= x <= x1 and y0 <= y <= y1 for x0, y0, x1, y1 in keep_out):
+            continue
+        n += 1
+        opacity = 0.55 + 0.45 * rnd.random()
+        if glow_every and n % glow_every == 0:
+            s = 5 + 5 * rnd.random()
+            out.append('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="%s" '
+                       'opacity="0.25" filter="url(#starglow)"/>'
+                       % (x, y, s * 0.8, colour))
+            out.append('<path d="M%.1f %.1fL%.1f %.1fL%.1f %.1fL%.1f %.1fZ'
+                       'M%.1f %.1fL%.1f %.1fL%.1f %.1fL%.1f %.1fZ" fill="%s" '
+                       'opacity="0.8"/>'
+                       % (x - s, y, x, y - 1, x + s, y, x, y + 1,
+                          x, y - s, x + 1, y, x, y + s, x - 1, y, colour))
+            r = max(r, 1.6)
+            opacity = 1
+        out.append('<circle cx="%.1f" cy="%.1f" r="%.2f" fill="%s" opacity="%.2f"/>'
+                   % (x, y, r, colour, opacity))
+    return "\n".join(out)
+
+
+STAR_GLOW = ('<filter id="starglow" x="-100%" y="-100%" width="300%" height="300%">'
+             '<feGaussianBlur stdDeviation="2.5"/></filter>')
+
+
+def nebula_defs(seed):
+    """Filters and gradients of a quiet blue nebula: low-frequency noise only,
+    so the clouds stay smooth and cheap for JPEG."""
+    return """
+<radialGradient id="deep" cx="0.45" cy="0.55" r="0.8">
+  <stop offset="0" stop-color="#0e2a66"/>
+  <stop offset="0.55" stop-color="#071640"/>
+  <stop offset="1" stop-color="#020614"/>
+</radialGradient>
+<filter id="clouds" x="0" y="0" width="100%%" height="100%%">
+  <feTurbulence type="fractalNoise" baseFrequency="0.0045 0.006" numOctaves="4" seed="%d"/>
+  <feColorMatrix type="matrix" values="0 0 0 0 0.16  0 0 0 0 0.36  0 0 0 0 0.85  2.6 0 0 0 -1.05"/>
+  <feGaussianBlur stdDeviation="2"/>
+</filter>
+<filter id="wisps" x="0" y="0" width="100%%" height="100%%">
+  <feTurbulence type="fractalNoise" baseFrequency="0.009 0.005" numOctaves="3" seed="%d"/>
+  <feColorMatrix type="matrix" values="0 0 0 0 0.55  0 0 0 0 0.80  0 0 0 0 1  3.2 0 0 0 -1.75"/>
+  <feGaussianBlur stdDeviation="3"/>
+</filter>
+<filter id="haze" x="-50%%" y="-50%%" width="200%%" height="200%%">
+  <feGaussianBlur stdDeviation="45"/>
+</filter>
+<radialGradient id="band" cx="0.5" cy="0.5" r="0.5">
+  <stop offset="0" stop-color="#fff" stop-opacity="1"/>
+  <stop offset="0.6" stop-color="#fff" stop-opacity="0.6"/>
+  <stop offset="1" stop-color="#fff" stop-opacity="0"/>
+</radialGradient>
+<mask id="bandmask" maskContentUnits="objectBoundingBox">
+  <ellipse cx="0.5" cy="0.5" rx="0.7" ry="0.33" fill="url(#band)" transform="rotate(-28 0.5 0.5)"/>
+</mask>
+%s
+""" % (seed, seed + 11, STAR_GLOW)
+
+
+def nebula(width, height, seed):
+    """The nebula itself; needs nebula_defs(seed) in <defs>."""
+    rnd = random.Random(seed)
+    blobs = []
+    for colour, opacity in (("#2f6fe0", 0.45), ("#1b3fa8", 0.5),
+                            ("#5a8cff", 0.3), ("#3b2a9a", 0.35),
+                            ("#1f8fd0", 0.25)):
+        blobs.append('<ellipse cx="%.0f" cy="%.0f" rx="%.0f" ry="%.0f" fill="%s" '
+                     'opacity="%.2f" filter="url(#haze)"/>'
+                     % (rnd.uniform(0.15, 0.85) * width, rnd.uniform(0.2, 0.8) * height,
+                        rnd.uniform(0.18, 0.32) * width, rnd.uniform(0.12, 0.22) * height,
+                        colour, opacity))
+    return "\n".join([
+        '<rect width="%d" height="%d" fill="url(#deep)"/>' % (width, height),
+        "\n".join(blobs),
+        '<rect width="%d" height="%d" filter="url(#clouds)" opacity="0.9"/>'
+        % (width, height),
+        '<g mask="url(#bandmask)"><rect width="%d" height="%d" filter="url(#wisps)" '
+        'opacity="0.7"/></g>' % (width, height),
+        starfield(width, height, 140, seed + 5,
+                  ("#ffffff", "#cfe0ff", "#9fc3ff"), 0.6, 1.9, glow_every=23),
+    ])
+
+
+# ---------------------------------------------------------------- level pictures
+
+LEVEL_W, LEVEL_H = 674, 650
+
+
+def level_picture(level):
+    """Navy card: three centred lines, then the white-ruled grade table."""
+    check_bands()
+    w, h = LEVEL_W, LEVEL_H
+    cx = w / 2
+    line1, line2, (red_word, rest) = LEVEL_LINES[level]
+    defs = """
+<linearGradient id="navy" x1="0" y1="0" x2="0" y2="1">
+  <stop offset="0" stop-color="#0a1a78"/>
+  <stop offset="1" stop-color="#000646"/>
+</linearGradient>
+<filter id="shadow" x="-5%" y="-20%" width="110%" height="140%">
+  <feGaussianBlur in="SourceAlpha" stdDeviation="2"/>
+  <feOffset dx="2" dy="3"/>
+  <feComponentTransfer><feFuncA type="linear" slope="0.7"/></feComponentTransfer>
+  <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
+</filter>"""
+    body = ['<rect width="%d" height="%d" fill="url(#navy)"/>' % (w, h),
+            '<rect x="10" y="10" width="%d" height="%d" rx="14" fill="none" '
+            'stroke="#4a66d0" stroke-width="3" opacity="0.8"/>' % (w - 20, h - 20),
+            '<g filter="url(#shadow)">',
+            text(cx, 86, esc(line1), 56),
+            text(cx, 158, esc(line2), 52),
+            text(cx, 234, '<tspan fill="%s">%s</tspan> %s' % (RED, esc(red_word), esc(rest)), 60),
+            '</g>']
+
+    # The table: a header row and four band rows.
+    left, right, split = 58, w - 58, 400
+    top, head_h, row_h = 270, 104, 63
+    bottom = top + head_h + TABLE_ROWS * row_h
+    lines = ['<rect x="%d" y="%d" width="%d" height="%d" fill="#000a40" '
+             'fill-opacity="0.45" stroke="#fff" stroke-width="4"/>'
+             % (left, top, right - left, bottom - top)]
+    lines.append('<line x1="%d" y1="%d" x2="%d" y2="%d" stroke="#fff" stroke-width="3"/>'
+                 % (split, top, split, bottom))
+    for i in range(TABLE_ROWS):
+        y = top + head_h + i * row_h
+        lines.append('<line x1="%d" y1="%d" x2="%d" y2="%d" stroke="#fff" '
+                     'stroke-width="%d"/>' % (left, y, right, y, 4 if i == 0 else 3))
+    body += lines
+    lcx, rcx = (left + split) / 2, (split + right) / 2
+    body.append(text(lcx, top + 45, "правильные", 42))
+    body.append(text(lcx, top + 88, "ответы", 42))
+    body.append(text(rcx, top + 66, "оценка", 42))
+    for i, (answers, grade) in enumerate(band_rows(level)):
+        base = top + head_h + i * row_h + 47
+        if answers:
+            body.append(text(lcx, base, answers, 48))
+            body.append(text(rcx, base, grade, 48))
+    title = "%s: %s, %s, %s %s" % ("level picture", line1, line2, red_word, rest)
+    return document(w, h, defs, "\n".join(body), title)
