@@ -124,7 +124,7 @@ STAR_GLOW = ('<filter id="starglow" x="-100%" y="-100%" width="300%" height="300
              '<feGaussianBlur stdDeviation="2.5"/></filter>')
 
 
-def nebula_defs(seed):
+def nebula_defs(width, height, seed):
     """Filters and gradients of a quiet blue nebula: low-frequency noise only,
     so the clouds stay smooth and cheap for JPEG."""
     return """
@@ -135,27 +135,21 @@ def nebula_defs(seed):
 </radialGradient>
 <filter id="clouds" x="0" y="0" width="100%%" height="100%%">
   <feTurbulence type="fractalNoise" baseFrequency="0.0045 0.006" numOctaves="4" seed="%d"/>
-  <feColorMatrix type="matrix" values="0 0 0 0 0.16  0 0 0 0 0.36  0 0 0 0 0.85  2.6 0 0 0 -1.05"/>
+  <feColorMatrix type="matrix" values="0 0 0 0 0.10  0 0 0 0 0.27  0 0 0 0 0.82  2.6 0 0 0 -1.0"/>
   <feGaussianBlur stdDeviation="2"/>
 </filter>
-<filter id="wisps" x="0" y="0" width="100%%" height="100%%">
+<filter id="wisps" filterUnits="userSpaceOnUse" x="0" y="0" width="%d" height="%d">
+  <feGaussianBlur in="SourceAlpha" stdDeviation="70" result="shape"/>
   <feTurbulence type="fractalNoise" baseFrequency="0.009 0.005" numOctaves="3" seed="%d"/>
-  <feColorMatrix type="matrix" values="0 0 0 0 0.55  0 0 0 0 0.80  0 0 0 0 1  3.2 0 0 0 -1.75"/>
+  <feColorMatrix type="matrix" values="0 0 0 0 0.42  0 0 0 0 0.66  0 0 0 0 1  3.0 0 0 0 -1.7"/>
   <feGaussianBlur stdDeviation="3"/>
+  <feComposite operator="in" in2="shape"/>
 </filter>
-<filter id="haze" x="-50%%" y="-50%%" width="200%%" height="200%%">
+<filter id="haze" filterUnits="userSpaceOnUse" x="-200" y="-200" width="1200" height="1100">
   <feGaussianBlur stdDeviation="45"/>
 </filter>
-<radialGradient id="band" cx="0.5" cy="0.5" r="0.5">
-  <stop offset="0" stop-color="#fff" stop-opacity="1"/>
-  <stop offset="0.6" stop-color="#fff" stop-opacity="0.6"/>
-  <stop offset="1" stop-color="#fff" stop-opacity="0"/>
-</radialGradient>
-<mask id="bandmask" maskContentUnits="objectBoundingBox">
-  <ellipse cx="0.5" cy="0.5" rx="0.7" ry="0.33" fill="url(#band)" transform="rotate(-28 0.5 0.5)"/>
-</mask>
 %s
-""" % (seed, seed + 11, STAR_GLOW)
+""" % (seed, width, height, seed + 11, STAR_GLOW)
 
 
 def nebula(width, height, seed):
@@ -175,8 +169,9 @@ def nebula(width, height, seed):
         "\n".join(blobs),
         '<rect width="%d" height="%d" filter="url(#clouds)" opacity="0.9"/>'
         % (width, height),
-        '<g mask="url(#bandmask)"><rect width="%d" height="%d" filter="url(#wisps)" '
-        'opacity="0.7"/></g>' % (width, height),
+        '<ellipse cx="%g" cy="%g" rx="%g" ry="%g" transform="rotate(-28 %g %g)" '
+        'filter="url(#wisps)" opacity="0.75"/>'
+        % (width / 2, height / 2, width * 0.55, height * 0.2, width / 2, height / 2),
         starfield(width, height, 140, seed + 5,
                   ("#ffffff", "#cfe0ff", "#9fc3ff"), 0.6, 1.9, glow_every=23),
     ])
@@ -238,3 +233,93 @@ def level_picture(level):
             body.append(text(rcx, base, grade, 48))
     title = "%s: %s, %s, %s %s" % ("level picture", line1, line2, red_word, rest)
     return document(w, h, defs, "\n".join(body), title)
+
+
+# ---------------------------------------------------------------- grade pictures
+
+GRADE_W, GRADE_H = 638, 576
+
+# Centre lines of the painted digits in a 240 x 360 box; the brush follows
+# them. Each is a list of strokes, each stroke one path.
+DIGIT_STROKES = {
+    "2": ["M38 100 C40 38 95 10 140 12 C198 15 222 62 210 112 "
+          "C196 168 112 246 40 330 C100 326 165 330 226 326"],
+    "3": ["M42 70 C70 20 120 8 158 16 C205 28 212 84 190 118 "
+          "C174 142 140 156 108 160 C168 158 220 190 218 250 "
+          "C216 318 152 348 100 344 C68 342 46 330 30 310"],
+    "4": ["M172 18 C130 86 80 160 30 236 C98 238 166 234 232 232",
+          "M170 20 C168 130 170 240 174 340"],
+    "5": ["M214 22 C170 20 124 22 78 20",
+          "M78 22 C72 70 66 110 60 150 C100 124 146 122 176 136 "
+          "C222 158 228 224 210 268 C190 320 140 344 96 340 "
+          "C66 337 46 326 30 308"],
+}
+
+
+def brush_defs(seed):
+    """Brush look: the strokes are roughened by displacement noise, and a
+    dark rim is grown from the result so it follows the ragged edge."""
+    return """
+<filter id="brush" x="-15%%" y="-15%%" width="130%%" height="130%%">
+  <feTurbulence type="fractalNoise" baseFrequency="0.035" numOctaves="3" seed="%d" result="noise"/>
+  <feDisplacementMap in="SourceGraphic" in2="noise" scale="12" xChannelSelector="R" yChannelSelector="G" result="paint"/>
+  <feMorphology in="paint" operator="dilate" radius="3" result="fat"/>
+  <feFlood flood-color="#2b0406"/>
+  <feComposite operator="in" in2="fat" result="rim"/>
+  <feMerge><feMergeNode in="rim"/><feMergeNode in="paint"/></feMerge>
+</filter>
+<filter id="bristles" x="-5%%" y="-5%%" width="110%%" height="110%%">
+  <feTurbulence type="fractalNoise" baseFrequency="0.25 0.02" numOctaves="2" seed="%d" result="grain"/>
+  <feColorMatrix in="grain" type="matrix" values="0 0 0 0 0.6  0 0 0 0 0  0 0 0 0 0.03  2.0 0 0 0 -1.0" result="dark"/>
+  <feComposite in="dark" in2="SourceAlpha" operator="in" result="streaks"/>
+  <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="streaks"/></feMerge>
+</filter>
+<filter id="drop" x="-20%%" y="-20%%" width="140%%" height="140%%">
+  <feGaussianBlur in="SourceAlpha" stdDeviation="6"/>
+  <feOffset dx="6" dy="8"/>
+  <feComponentTransfer><feFuncA type="linear" slope="0.55"/></feComponentTransfer>
+  <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
+</filter>
+""" % (seed, seed + 3)
+
+
+def painted_digit(digit, x, y, scale):
+    """The digit as layered brush strokes: a broad red body, then narrower
+    lighter and darker strokes laid slightly off the centre line."""
+    layers = []
+    for d in DIGIT_STROKES[digit]:
+        layers.append('<path d="%s" stroke="#d9141a" stroke-width="62"/>' % d)
+    for dx, dy, colour, width, opacity in ((-12, -6, "#ff4a3c", 14, 0.75),
+                                           (10, 8, "#a8060c", 12, 0.6),
+                                           (4, -3, "#ff6a55", 6, 0.55),
+                                           (-4, 12, "#b80a10", 7, 0.5)):
+        for d in DIGIT_STROKES[digit]:
+            layers.append('<path d="%s" stroke="%s" stroke-width="%d" opacity="%.2f" '
+                          'transform="translate(%d %d)" stroke-dasharray="160 14 60 10"/>'
+                          % (d, colour, width, opacity, dx, dy))
+    return ('<g filter="url(#drop)"><g filter="url(#brush)">'
+            '<g transform="translate(%g %g) scale(%g)" fill="none" '
+            'stroke-linecap="round" stroke-linejoin="round" filter="url(#bristles)">'
+            '%s</g></g></g>' % (x, y, scale, "\n".join(layers)))
+
+
+def grade_picture(digit, height=GRADE_H):
+    w, h = GRADE_W, height
+    seed = 40 + int(digit)
+    defs = nebula_defs(w, h, seed) + brush_defs(seed) + """
+<filter id="textshadow" x="-5%" y="-30%" width="110%" height="160%">
+  <feMorphology in="SourceAlpha" operator="dilate" radius="2"/>
+  <feGaussianBlur stdDeviation="2.5"/>
+  <feComponentTransfer><feFuncA type="linear" slope="0.9"/></feComponentTransfer>
+  <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
+</filter>"""
+    scale = 1.04
+    body = [
+        nebula(w, h, seed),
+        '<g filter="url(#textshadow)">',
+        text(w / 2, 96, "Ваша оценка -", 84, style="italic", fill=RED,
+             extra='stroke="#3a0000" stroke-width="1.5"'),
+        '</g>',
+        painted_digit(digit, w / 2 - 120 * scale, 150, scale),
+    ]
+    return document(w, h, defs, "\n".join(body), "grade picture: Ваша оценка - %s" % digit)
