@@ -1,0 +1,199 @@
+#include "form1.h"
+
+#include "appearance.h"
+#include "colours.h"
+#include "layout.h"
+#include "picture.h"
+#include "text.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHash>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+QRect pixelRect(const ControlSpec& spec)
+{
+    return {spec.left / kTwipsPerPixel, spec.top / kTwipsPerPixel, spec.width / kTwipsPerPixel,
+            spec.height / kTwipsPerPixel};
+}
+
+QColor resolve(Colour colour)
+{
+    if (colour.systemRole == QPalette::NoRole)
+        return QColor(colour.rgb);
+    return QApplication::palette().color(colour.systemRole);
+}
+
+// The number at the end of a control's name: 12 for "Label12".
+int numberOf(std::string_view name)
+{
+    const auto digits = name.find_first_of("0123456789");
+    int n = 0;
+    std::from_chars(name.data() + digits, name.data() + name.size(), n);
+    return n;
+}
+
+// Background and text in the layout's colours; a disabled control's text is
+// greyed so that the pupil can tell what is not available yet.
+void paint(QWidget* w, const ControlSpec& spec, bool greyWhenDisabled)
+{
+    QPalette palette = w->palette();
+    const QColor back = resolve(spec.background);
+    const QColor text = resolve(spec.text);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button, QPalette::Base})
+        palette.setColor(role, back);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+    {
+        palette.setColor(role, text);
+        if (greyWhenDisabled)
+            palette.setColor(QPalette::Disabled, role, QColor(colours::DisabledText));
+    }
+    w->setPalette(palette);
+    w->setAutoFillBackground(true);
+}
+
+// Push buttons in exactly their own colour: under Fusion only a style sheet
+// with a border gives a flat button in the requested colour.
+QString buttonStyle(const ControlSpec& spec)
+{
+    const QColor back = resolve(spec.background);
+    return QStringLiteral("QPushButton { background-color: %1; color: %2; border: 2px outset %1; }"
+                          "QPushButton:pressed { border-style: inset; }"
+                          "QPushButton:disabled { color: %3; }"
+                          "QPushButton:focus { border: 3px solid %4; }")
+        .arg(back.name(), resolve(spec.text).name(), QColor(colours::DisabledText).name(),
+             QColor(colours::FocusRing).name());
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(toQString(kFormCaption));
+    setWindowIcon(QIcon(QStringLiteral(":/icon/emtest.ico")));
+    resize(kFormWidthTwips / kTwipsPerPixel, kFormHeightTwips / kTwipsPerPixel);
+    // The window has no layout: an enlarged window shows dark navy around
+    // controls that keep their places.
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(colours::DarkNavy));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    setFont(layoutFont(9.75, false));
+
+    buildControls();
+    bindHandlers();
+    Form_Load();
+}
+
+void Form1::buildControls()
+{
+    QHash<QString, QWidget*> byName;
+    auto place = [&](QWidget* w, const ControlSpec& spec, const QString& name) {
+        w->setObjectName(name);
+        w->setGeometry(pixelRect(spec));
+        if (spec.fontPoints > 0)
+            w->setFont(layoutFont(spec.fontPoints, true));
+        byName.insert(name, w);
+    };
+
+    for (const ControlSpec& spec : kControls) {
+        QWidget* container = spec.container.empty() ? this : byName.value(toQString(spec.container));
+        const QString name = toQString(spec.name);
+        const QString caption = toQString(spec.caption);
+        const int n = numberOf(spec.name);
+        switch (spec.kind) {
+        case Kind::Frame: {
+            auto* frame = new QGroupBox(caption, container);
+            paint(frame, spec, false);
+            frames_.at(n) = frame;
+            place(frame, spec, name);
+            break;
+        }
+        case Kind::Option: {
+            auto* option = new QRadioButton(caption, container);
+            paint(option, spec, true);
+            options_.at(n) = option;
+            place(option, spec, name);
+            break;
+        }
+        case Kind::Command: {
+            auto* command = new QPushButton(caption, container);
+            // Enter and Esc are bound to no button.
+            command->setAutoDefault(false);
+            command->setDefault(false);
+            command->setStyleSheet(buttonStyle(spec));
+            commands_.at(n) = command;
+            place(command, spec, name);
+            break;
+        }
+        case Kind::Label: {
+            auto* label = new QLabel(caption, container);
+            // Shown exactly as held: no rich text, lines broken at word
+            // boundaries from the top, cut off at the bottom edge.
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            label->setAlignment(spec.align);
+            paint(label, spec, false);
+            labels_.at(n) = label;
+            place(label, spec, name);
+            break;
+        }
+        case Kind::Picture:
+            break;
+        }
+    }
+
+    // The credit line names the program and its version.
+    labels_.at(16)->setText(QStringLiteral("%1 · версия %2")
+                                .arg(toQString(kFormCaption), QStringLiteral(EMTEST_VERSION)));
+
+    const QRect square = pixelRect(kPictureControl);
+    const qreal ratio = devicePixelRatioF();
+    for (int n = 1; n <= kPictureCount; ++n) {
+        auto* image = new PictureControl(this, decodePicture(n, square.size(), ratio));
+        images_.at(n) = image;
+        place(image, kPictureControl, QStringLiteral("Image%1").arg(n));
+    }
+
+    for (const StackRun& run : kStackingFromBottom)
+        for (int n = run.first; n <= run.last; ++n)
+            byName.value(toQString(run.prefix) + QString::number(n))->raise();
+
+    // Tab order: the controls with a place in the focus order, in that order.
+    std::vector<const ControlSpec*> focusable;
+    for (const ControlSpec& spec : kControls)
+        if (spec.focus > 0)
+            focusable.push_back(&spec);
+    std::ranges::sort(focusable, {}, &ControlSpec::focus);
+    for (std::size_t i = 1; i < focusable.size(); ++i)
+        setTabOrder(byName.value(toQString(focusable[i - 1]->name)), byName.value(toQString(focusable[i]->name)));
+}
+
+qint16& Form1::counter(Level level)
+{
+    switch (level) {
+    case Level::Simple: return counterSimple;
+    case Level::Medium: return counterMedium;
+    case Level::Hard: break;
+    }
+    return counterHard;
+}
+
+qint16& Form1::score(Level level)
+{
+    switch (level) {
+    case Level::Simple: return scoreSimple;
+    case Level::Medium: return scoreMedium;
+    case Level::Hard: break;
+    }
+    return scoreHard;
+}

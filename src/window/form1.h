@@ -1,0 +1,63 @@
+#pragma once
+
+// Form1: the program's one window, its controls, its counters and scores,
+// and its seven handlers (the handlers live in src/flow/handlers.cpp).
+
+#include "content/questions.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class PictureControl;
+
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(QWidget* parent = nullptr);
+
+    // Controls by the number in their name: Frame(1) is Frame1, and so on.
+    QGroupBox* Frame(int n) const { return frames_.at(n); }
+    QRadioButton* Option(int n) const { return options_.at(n); }
+    QPushButton* Command(int n) const { return commands_.at(n); }
+    QLabel* Label(int n) const { return labels_.at(n); }
+    PictureControl* Image(int n) const { return images_.at(n); }
+
+    // Progress of the current test per level: 0 level chosen, N question N
+    // on screen, 11 finished.
+    qint16 counterSimple = 0;
+    qint16 counterMedium = 0;
+    qint16 counterHard = 0;
+    // Correct answers in the current test per level.
+    qint16 scoreSimple = 0;
+    qint16 scoreMedium = 0;
+    qint16 scoreHard = 0; // its increment is overflow-checked
+
+    qint16& counter(Level level);
+    qint16& score(Level level);
+
+private:
+    void buildControls();
+    void bindHandlers();
+
+    // The handlers, in the order a test meets them.
+    void Form_Load();
+    void Command3_Click();          // "Ok"
+    void Option_Click(Level level); // Option1..Option3, the level choice
+    void Command2_Click();          // "начать" / "ввод"
+    void Command1_Click();          // "оценка"
+
+    // Runs one handler; a run-time error stops it where it is and is reported.
+    template <typename Handler>
+    void run(const char* name, Handler handler);
+
+    std::array<QGroupBox*, 4> frames_{};
+    std::array<QRadioButton*, 8> options_{};
+    std::array<QPushButton*, 4> commands_{};
+    std::array<QLabel*, 17> labels_{};
+    std::array<PictureControl*, 40> images_{};
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+// The program's texts are held as UTF-16 literals; Qt shows them unchanged.
+
+#include <QString>
+
+#include <string_view>
+
+inline QString toQString(std::u16string_view text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
+}
+
+inline QString toQString(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
