@@ -323,3 +323,77 @@ def grade_picture(digit, height=GRADE_H):
         painted_digit(digit, w / 2 - 120 * scale, 150, scale),
     ]
     return document(w, h, defs, "\n".join(body), "grade picture: Ваша оценка - %s" % digit)
+
+
+# ---------------------------------------------------------------- end of the test
+
+END_W, END_H = 698, 662
+
+
+def arrow(points, width, head_len, head_w, fill, rim):
+    """A thick curved arrow along one cubic Bezier (four points), the head
+    turned along the curve's end tangent."""
+    (x0, y0), (x1, y1), (x2, y2), (x3, y3) = points
+    dx, dy = x3 - x2, y3 - y2
+    n = math.hypot(dx, dy)
+    ux, uy = dx / n, dy / n
+    px, py = -uy, ux
+    tip = (x3 + ux * head_len, y3 + uy * head_len)
+    base_l = (x3 + px * head_w / 2, y3 + py * head_w / 2)
+    base_r = (x3 - px * head_w / 2, y3 - py * head_w / 2)
+    shaft = "M%g %g C%g %g %g %g %g %g" % (x0, y0, x1, y1, x2, y2, x3 - ux * 4, y3 - uy * 4)
+    head = "M%.1f %.1f L%.1f %.1f L%.1f %.1f Z" % (base_l + tip + base_r)
+    return ('<g stroke-linejoin="round" stroke-linecap="round">'
+            '<path d="%s" fill="none" stroke="%s" stroke-width="%g"/>'
+            '<path d="%s" fill="%s" stroke="%s" stroke-width="8"/>'
+            '<path d="%s" fill="none" stroke="%s" stroke-width="%g"/>'
+            '<path d="%s" fill="%s"/>'
+            '<path d="%s" fill="none" stroke="#ff8a7a" stroke-width="%g" '
+            'opacity="0.8" transform="translate(-3 -4)" stroke-dasharray="0 30 1000"/>'
+            '</g>'
+            % (shaft, rim, width + 8, head, rim, rim, shaft, fill, width, head, fill,
+               shaft, width / 4))
+
+
+def end_picture():
+    w, h = END_W, END_H
+    defs = STAR_GLOW + """
+<linearGradient id="redwhite" gradientUnits="userSpaceOnUse" x1="0" y1="62" x2="0" y2="300">
+  <stop offset="0" stop-color="#e00000"/>
+  <stop offset="0.3" stop-color="#ff2a1a"/>
+  <stop offset="0.62" stop-color="#ff8a80"/>
+  <stop offset="1" stop-color="#ffffff"/>
+</linearGradient>
+<linearGradient id="bluewhite" x1="0" y1="0" x2="0" y2="1">
+  <stop offset="0" stop-color="#ffffff"/>
+  <stop offset="0.48" stop-color="#dce8ff"/>
+  <stop offset="0.52" stop-color="#4a86ff"/>
+  <stop offset="1" stop-color="#1f4fe6"/>
+</linearGradient>
+<filter id="glow" x="-10%" y="-30%" width="120%" height="160%">
+  <feMorphology in="SourceAlpha" operator="dilate" radius="2" result="fat"/>
+  <feGaussianBlur in="fat" stdDeviation="5"/>
+  <feColorMatrix type="matrix" values="0 0 0 0 0.55  0 0 0 0 0.05  0 0 0 0 0.05  0 0 0 0.7 0"/>
+  <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
+</filter>
+<filter id="blueglow" x="-10%" y="-30%" width="120%" height="160%">
+  <feMorphology in="SourceAlpha" operator="dilate" radius="2" result="fat"/>
+  <feGaussianBlur in="fat" stdDeviation="4"/>
+  <feColorMatrix type="matrix" values="0 0 0 0 0.1  0 0 0 0 0.25  0 0 0 0 0.9  0 0 0 0.8 0"/>
+  <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
+</filter>"""
+    body = [
+        '<rect width="%d" height="%d" fill="#000000"/>' % (w, h),
+        starfield(w, h, 170, 390, ("#4f7dff", "#6a9cff", "#8a5cff", "#b07cff", "#7b6bff"),
+                  0.7, 2.2, glow_every=19),
+        '<g filter="url(#glow)">',
+        text(w / 2, 160, "Результат", 124, fill="url(#redwhite)"),
+        text(w / 2, 292, "обработан", 124, fill="url(#redwhite)"),
+        '</g>',
+        '<g filter="url(#blueglow)">',
+        text(w / 2, 420, esc('нажмите "ОЦЕНКА"'), 90, family=NARROW, fill="url(#bluewhite)",
+             extra='stroke="#ffffff" stroke-width="1.2"'),
+        '</g>',
+        arrow(((606, 452), (585, 600), (215, 462), (132, 566)), 26, 62, 80, "#ff1a1a", "#5a0000"),
+    ]
+    return document(w, h, defs, "\n".join(body), 'end of the test: Результат обработан, нажмите "ОЦЕНКА"')
