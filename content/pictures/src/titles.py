@@ -397,3 +397,94 @@ def end_picture():
         arrow(((606, 452), (585, 600), (215, 462), (132, 566)), 26, 62, 80, "#ff1a1a", "#5a0000"),
     ]
     return document(w, h, defs, "\n".join(body), 'end of the test: Результат обработан, нажмите "ОЦЕНКА"')
+
+
+# ---------------------------------------------------------------- title banner
+
+TITLE_W, TITLE_H = 655, 517
+
+
+def field_lines(nx, sx, y, loops):
+    """Field lines of a bar magnet lying between nx (north, left) and sx
+    (south, right) at height y. Each loop leaves the north end face, swings
+    round and enters the south end face; lift < 0 runs above the magnet,
+    lift > 0 below. A chevron at each apex shows the direction outside the
+    magnet: from north to south."""
+    out = []
+    cx = (nx + sx) / 2
+    for lift, reach, opacity in loops:
+        d = ("M%g %g C%g %g %g %g %g %g S%g %g %g %g"
+             % (nx, y, nx - reach, y, nx - reach * 0.7, y + lift, cx, y + lift,
+                sx + reach, y, sx, y))
+        out.append('<path d="%s" fill="none" stroke="#7fd4ff" stroke-width="4" '
+                   'opacity="%.2f"/>' % (d, opacity))
+        out.append('<path d="M%g %g l-16 -10 l0 20 z" fill="#7fd4ff" opacity="%.2f"/>'
+                   % (cx + 8, y + lift, min(1, opacity + 0.1)))
+    return "\n".join(out)
+
+
+def title_picture():
+    w, h = TITLE_W, TITLE_H
+    cx = w / 2
+    mx0, mx1, my, mh = 200, 455, 432, 56
+    defs = STAR_GLOW + """
+<radialGradient id="sky" cx="0.5" cy="0.82" r="0.85">
+  <stop offset="0" stop-color="#16307a"/>
+  <stop offset="0.5" stop-color="#081646"/>
+  <stop offset="1" stop-color="#01030e"/>
+</radialGradient>
+<linearGradient id="gold" x1="0" y1="0" x2="0" y2="1">
+  <stop offset="0" stop-color="#fff6c0"/>
+  <stop offset="0.45" stop-color="#ffd23a"/>
+  <stop offset="1" stop-color="#e08a00"/>
+</linearGradient>
+<linearGradient id="ice" x1="0" y1="0" x2="0" y2="1">
+  <stop offset="0" stop-color="#ffffff"/>
+  <stop offset="1" stop-color="#b8dcff"/>
+</linearGradient>
+<linearGradient id="northfill" x1="0" y1="0" x2="0" y2="1">
+  <stop offset="0" stop-color="#4d86ff"/>
+  <stop offset="1" stop-color="#1238c0"/>
+</linearGradient>
+<linearGradient id="southfill" x1="0" y1="0" x2="0" y2="1">
+  <stop offset="0" stop-color="#ff5a4a"/>
+  <stop offset="1" stop-color="#c0101a"/>
+</linearGradient>
+<filter id="halo" x="-10%" y="-30%" width="120%" height="160%">
+  <feMorphology in="SourceAlpha" operator="dilate" radius="3" result="fat"/>
+  <feGaussianBlur in="fat" stdDeviation="5"/>
+  <feColorMatrix type="matrix" values="0 0 0 0 0  0 0 0 0 0.02  0 0 0 0 0.1  0 0 0 0.9 0"/>
+  <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge>
+</filter>
+<filter id="softglow" x="-30%" y="-30%" width="160%" height="160%">
+  <feGaussianBlur stdDeviation="6"/>
+</filter>"""
+    loops = ((-52, 60, 0.9), (-82, 105, 0.75), (-112, 150, 0.6), (-136, 190, 0.45),
+             (50, 60, 0.9), (64, 110, 0.65))
+    body = [
+        '<rect width="%d" height="%d" fill="url(#sky)"/>' % (w, h),
+        starfield(w, h, 160, 11, ("#ffffff", "#dbe8ff", "#ffe9a8", "#9fc3ff"),
+                  0.6, 2.0, glow_every=17),
+        # A soft glow of the field around the magnet, then the lines.
+        '<ellipse cx="%g" cy="%g" rx="230" ry="90" fill="#3f8cff" opacity="0.25" '
+        'filter="url(#softglow)"/>' % (cx, my),
+        field_lines(mx0, mx1, my, loops),
+        # The magnet: north (blue) left, south (red) right, ink outline.
+        '<g stroke="#0d0a1a" stroke-width="4" stroke-linejoin="round">',
+        '<rect x="%g" y="%g" width="%g" height="%g" rx="6" fill="url(#northfill)"/>'
+        % (mx0, my - mh / 2, cx - mx0, mh),
+        '<rect x="%g" y="%g" width="%g" height="%g" rx="6" fill="url(#southfill)"/>'
+        % (cx, my - mh / 2, mx1 - cx, mh),
+        '</g>',
+        '<rect x="%g" y="%g" width="%g" height="8" rx="4" fill="#fff" opacity="0.35"/>'
+        % (mx0 + 10, my - mh / 2 + 7, mx1 - mx0 - 20),
+        text((mx0 + cx) / 2, my + 16, "N", 44, family=SANS, weight="bold"),
+        text((cx + mx1) / 2, my + 16, "S", 44, family=SANS, weight="bold"),
+        '<g filter="url(#halo)">',
+        text(cx, 132, "ТЕСТ", 120, fill="url(#gold)",
+             extra='letter-spacing="14" stroke="#7a3a00" stroke-width="2"'),
+        text(cx, 222, "электромагнитные", 62, fill="url(#ice)"),
+        text(cx, 298, "явления", 72, fill="url(#ice)"),
+        '</g>',
+    ]
+    return document(w, h, defs, "\n".join(body), "title banner: тест, электромагнитные явления")
