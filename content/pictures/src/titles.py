@@ -164,6 +164,14 @@ def nebula(width, height, seed):
                      % (rnd.uniform(0.15, 0.85) * width, rnd.uniform(0.2, 0.8) * height,
                         rnd.uniform(0.18, 0.32) * width, rnd.uniform(0.12, 0.22) * height,
                         colour, opacity))
+    # A brighter core, off centre, where the gas glows most.
+    corex, corey = rnd.choice((0.22, 0.78)) * width, rnd.uniform(0.35, 0.7) * height
+    blobs.append('<ellipse cx="%.0f" cy="%.0f" rx="%.0f" ry="%.0f" fill="#7fb2ff" '
+                 'opacity="0.45" filter="url(#haze)"/>'
+                 % (corex, corey, 0.2 * width, 0.16 * height))
+    blobs.append('<ellipse cx="%.0f" cy="%.0f" rx="%.0f" ry="%.0f" fill="#8a5cf0" '
+                 'opacity="0.3" filter="url(#haze)"/>'
+                 % (width - corex, height - corey, 0.22 * width, 0.14 * height))
     return "\n".join([
         '<rect width="%d" height="%d" fill="url(#deep)"/>' % (width, height),
         "\n".join(blobs),
@@ -269,8 +277,8 @@ def brush_defs(seed):
   <feMerge><feMergeNode in="rim"/><feMergeNode in="paint"/></feMerge>
 </filter>
 <filter id="bristles" x="-5%%" y="-5%%" width="110%%" height="110%%">
-  <feTurbulence type="fractalNoise" baseFrequency="0.25 0.02" numOctaves="2" seed="%d" result="grain"/>
-  <feColorMatrix in="grain" type="matrix" values="0 0 0 0 0.6  0 0 0 0 0  0 0 0 0 0.03  2.0 0 0 0 -1.0" result="dark"/>
+  <feTurbulence type="fractalNoise" baseFrequency="0.09" numOctaves="2" seed="%d" result="grain"/>
+  <feColorMatrix in="grain" type="matrix" values="0 0 0 0 0.55  0 0 0 0 0  0 0 0 0 0.03  1.6 0 0 0 -0.85" result="dark"/>
   <feComposite in="dark" in2="SourceAlpha" operator="in" result="streaks"/>
   <feMerge><feMergeNode in="SourceGraphic"/><feMergeNode in="streaks"/></feMerge>
 </filter>
@@ -284,19 +292,23 @@ def brush_defs(seed):
 
 
 def painted_digit(digit, x, y, scale):
-    """The digit as layered brush strokes: a broad red body, then narrower
-    lighter and darker strokes laid slightly off the centre line."""
+    """The digit as layered brush strokes along its centre lines: a broad red
+    body, then narrower bands of darker and lighter paint with gaps, which
+    read as the ridges a loaded brush leaves, and a thin wet highlight."""
     layers = []
-    for d in DIGIT_STROKES[digit]:
-        layers.append('<path d="%s" stroke="#d9141a" stroke-width="62"/>' % d)
-    for dx, dy, colour, width, opacity in ((-12, -6, "#ff4a3c", 14, 0.75),
-                                           (10, 8, "#a8060c", 12, 0.6),
-                                           (4, -3, "#ff6a55", 6, 0.55),
-                                           (-4, 12, "#b80a10", 7, 0.5)):
+    for width, colour, opacity, dashes, shift in (
+            (62, "#d6121a", 1, None, 0),
+            (50, "#b90a12", 0.55, "210 16 120 24", 0),
+            (38, "#e8281f", 0.9, "150 26 230 14", 0),
+            (24, "#f6412f", 0.75, "95 22 170 30", 0),
+            (12, "#c80c14", 0.45, "60 40 120 20", 4),
+            (7, "#ff8a70", 0.7, "120 36 80 28", -6)):
         for d in DIGIT_STROKES[digit]:
-            layers.append('<path d="%s" stroke="%s" stroke-width="%d" opacity="%.2f" '
-                          'transform="translate(%d %d)" stroke-dasharray="160 14 60 10"/>'
-                          % (d, colour, width, opacity, dx, dy))
+            layers.append('<path d="%s" stroke="%s" stroke-width="%d"%s%s%s/>'
+                          % (d, colour, width,
+                             ' opacity="%.2f"' % opacity if opacity < 1 else "",
+                             ' stroke-dasharray="%s"' % dashes if dashes else "",
+                             ' transform="translate(%d %d)"' % (shift, shift) if shift else ""))
     return ('<g filter="url(#drop)"><g filter="url(#brush)">'
             '<g transform="translate(%g %g) scale(%g)" fill="none" '
             'stroke-linecap="round" stroke-linejoin="round" filter="url(#bristles)">'
