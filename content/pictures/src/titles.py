@@ -153,7 +153,7 @@ def nebula_defs(width, height, seed):
 
 
 def nebula(width, height, seed):
-    """The nebula itself; needs nebula_defs(seed) in <defs>."""
+    """The nebula itself; needs nebula_defs(width, height, seed) in <defs>."""
     rnd = random.Random(seed)
     blobs = []
     for colour, opacity in (("#2f6fe0", 0.45), ("#1b3fa8", 0.5),
