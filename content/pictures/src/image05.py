@@ -36,10 +36,10 @@ def build():
                              (590, axe_y + 62, 650, axe_y + 62)):
         doc.add(P.line(x0, y0, x1, y1, stroke=P.INK, stroke_width=4, stroke_opacity=0.55))
     # lower row: the second worker writes it down and speaks
-    doc.add(P.figure(560, 640, 0.98, 'man', pose={'right': 'write', 'left': 'hold'}, hat='hardhat',
+    doc.add(P.figure(560, 632, 0.98, 'man', pose={'right': 'write', 'left': 'hold'}, hat='hardhat',
                      outfit='worker', facing=-0.55, gaze=(-1, 0.3), mouth='open', held=[('clipboard', 'left')],
                      colours={'shirt': '#6aa06a', 'trousers': '#4a4a5a', 'hat': '#f08a30',
                               'skin': '#e8b48c', 'hair': '#2e2a28'}))
-    w2 = P.figure_points(560, 640, 0.98, 'man', facing=-0.55)
+    w2 = P.figure_points(560, 632, 0.98, 'man', facing=-0.55)
     doc.add(P.bubble(236, 468, ['«… вещества', 'называются…»'], w2['mouth'], size=42))
     return doc.svg()

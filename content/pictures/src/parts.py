@@ -48,7 +48,8 @@ Figures
   clipboard(x,y,s,angle)  book(x,y,s,angle,colour)  bag(x,y,s,colour)
   briefcase(x,y,s,colour)  pen(x,y,s,angle)   desk(x,y,w,h,colour)  chair(x,y,s,facing)
 Bubbles
-  bubble(cx, cy, lines, tail, size=38, pad=(26,16), w=None, h=None)
+  bubble(cx, cy, lines, tail, size=38, pad=(26,16), w=None, h=None, gap=16)
+    (gap: how far short of the tail point the wedge stops)
   thought(cx, cy, lines, tail, size=38, pad=(40,34), w=None, h=None)
     box centred on (cx, cy), sized from the text unless w/h given; the tail
     (a point, usually figure.pts['mouth'] or ['head']) gets the wedge/dots.
@@ -710,7 +711,7 @@ def _hair_front(hx, hy, K, c, style, facing):
                 (hx + 2 + fx, hy - 16), (hx - 14 + fx, hy - 24), (hx - rx + 4, hy - 14)]
         d = d_poly(pts)
     elif style in ('long', 'bob', 'pigtails', 'bun'):
-        d = ('M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z' % (
+        d = ('M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z' % (
             f(hx - rx - 3), f(hy + 12), f(hx - rx - 8), f(hy - ry - 16), f(hx + rx + 8), f(hy - ry - 16),
             f(hx + rx + 3), f(hy + 12),
             f(hx + rx - 6), f(hy - 6), f(hx + rx - 14), f(hy - 22), f(hx + 4 + fx), f(hy - 22),
@@ -1012,7 +1013,7 @@ def _box_for(cx, cy, lines, size, pad, w, h, font='serif-bold'):
     return cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2
 
 
-def bubble(cx, cy, lines, tail, size=38, pad=(26, 16), w=None, h=None, radius=24, font='serif-bold'):
+def bubble(cx, cy, lines, tail, size=38, pad=(26, 16), w=None, h=None, radius=24, font='serif-bold', gap=16):
     if isinstance(lines, str):
         lines = [lines]
     x0, y0, x1, y1 = _box_for(cx, cy, lines, size, pad, w, h, font)
@@ -1032,7 +1033,7 @@ def bubble(cx, cy, lines, tail, size=38, pad=(26, 16), w=None, h=None, radius=24
         base = [(x1 - 2, by - 20), (x1 - 2, by + 20)]
     mx, my = (base[0][0] + base[1][0]) / 2, (base[0][1] + base[1][1]) / 2
     L = math.hypot(tx - mx, ty - my) or 1
-    gap = min(16, L * 0.2)
+    gap = min(gap, L * 0.4)
     tip = (tx - (tx - mx) / L * gap, ty - (ty - my) / L * gap)
     wedge = [base[0], tip, base[1]]
     out = ''
