@@ -705,8 +705,8 @@ def _hair_front(hx, hy, K, c, style, facing):
     elif style == 'spiky':
         pts = [(hx - rx - 2, hy + 0)]
         for i, a in enumerate(range(190, 351, 20)):
-            r = ry + (12 if i % 2 == 0 else 2)
-            pts.append((hx + math.cos(math.radians(a)) * (rx + 6) * (r / ry), hy - 4 + math.sin(math.radians(a)) * r))
+            r = ry + (10 if i % 2 == 0 else 1)
+            pts.append((hx + math.cos(math.radians(a)) * (rx + 2) * (r / ry), hy - 4 + math.sin(math.radians(a)) * r))
         pts += [(hx + rx + 2, hy + 0), (hx + rx - 6, hy - 18), (hx + 10 + fx, hy - 24),
                 (hx + 2 + fx, hy - 16), (hx - 14 + fx, hy - 24), (hx - rx + 4, hy - 14)]
         d = d_poly(pts)
