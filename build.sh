@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Quick start on Debian 12: installs the Debian packages that are missing,
+# then builds and
+#   ./build.sh run      opens the window
+#   ./build.sh test     runs the whole test suite
+# Run it as root or as a user with sudo.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# What building needs.
+build_packages=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev fonts-paratype)
+# What the tests need besides: a real X server and input for the window
+# tests, the accessibility bus and its client, the picture renderer, a system
+# call tracer and the packaging checkers.
+test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox dbus-x11 at-spi2-core python3 python3-pyatspi
+               librsvg2-bin strace)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# configure_and_build DIR [CMAKE OPTIONS...]
+configure_and_build() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -G Ninja "$@"
+    cmake --build "$dir"
+}
+
+case "${1:-}" in
+run)
+    install_missing "${build_packages[@]}"
+    configure_and_build build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    exec ./build/src/emtest
+    ;;
+test)
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON
+    ctest --test-dir build-test --output-on-failure --timeout 600
+    ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,47 @@
+#pragma once
+
+// Test support: drive Form1 as a pupil would and compare it with the screen
+// states of the program.
+
+#include "content/questions.h"
+
+#include <QPoint>
+#include <QStringList>
+
+#include <optional>
+
+class Form1;
+class QWidget;
+
+enum class Screen { Welcome, LevelChoice, LevelChosen, Questioning, Finished, Graded };
+
+struct ScreenState {
+    Screen screen;
+    std::optional<Level> level = {}; // chosen level (or, in LevelChoice, the previous test's)
+    int question = 0;           // Questioning: question N on screen
+};
+
+// Every property that the screen state fixes; one line per mismatch, so an
+// empty list means the window is exactly in `expected`.
+QStringList mismatches(const Form1& form, const ScreenState& expected);
+
+// The screen state the window is in, if it is in one.
+std::optional<ScreenState> classify(const Form1& form);
+
+// The picture control in view: the highest-numbered visible one.
+int pictureInView(const Form1& form);
+
+// A left click at a point of the window, delivered through the window
+// system's path: hidden controls are not hit, disabled ones ignore it.
+void clickAt(Form1& form, QPoint windowPos);
+// A click on the middle of a control (wherever it is visible or not).
+void click(Form1& form, QWidget* control);
+
+// Number-label colours as a string of 'G' (right), 'R' (wrong), 'N' (neutral)
+// for Label6..Label15.
+QString numberColours(const Form1& form);
+
+// Shows the form offscreen and waits until it can take input.
+void showForm(Form1& form);
+
+QString levelName(Level level);

@@ -1,0 +1,123 @@
+// The question bank: exact texts, the key, pictures, and the lookup's range;
+// and that the texts reach the labels unchanged.
+
+#include "support/screen.h"
+#include "window/appearance.h"
+#include "window/form1.h"
+#include "window/text.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+Q_DECLARE_METATYPE(Level)
+
+class TestQuestions : public QObject {
+    Q_OBJECT
+private slots:
+    void lookupRange();
+    void invariants();
+    void key();
+    void exactCharacters_data();
+    void exactCharacters();
+    void textsReachLabelsUnchanged();
+};
+
+void TestQuestions::lookupRange()
+{
+    for (Level level : kLevels) {
+        QVERIFY(question(level, 1));
+        QVERIFY(question(level, 10));
+        for (int n : {-1, 0, 11, 32767})
+            QVERIFY(!question(level, n));
+    }
+}
+
+void TestQuestions::invariants()
+{
+    QSet<int> pictures;
+    for (Level level : kLevels)
+        for (int n = 1; n <= 10; ++n) {
+            const Question& q = *question(level, n);
+            QCOMPARE(q.picture, 4 + 10 * int(level) + n);
+            pictures.insert(q.picture);
+            QVERIFY(!q.text.empty());
+            for (auto answer : q.answers)
+                QVERIFY(!answer.empty());
+            for (QString text : {toQString(q.text), toQString(q.answers[0]), toQString(q.answers[1]),
+                                 toQString(q.answers[2]), toQString(q.answers[3])})
+                QVERIFY2(!text.contains(u'ё') && !text.contains(u'Ё'), qPrintable(text));
+        }
+    QCOMPARE(pictures.size(), 30);
+}
+
+void TestQuestions::key()
+{
+    const QStringList expected = {"CADBADCBDA", "BADCDACBDA", "DBCABADCBA"};
+    for (Level level : kLevels) {
+        QString letters;
+        for (int n = 1; n <= 10; ++n)
+            letters += QChar('A' + int(question(level, n)->correct));
+        QCOMPARE(letters, expected[int(level)]);
+    }
+}
+
+void TestQuestions::exactCharacters_data()
+{
+    QTest::addColumn<Level>("level");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("field"); // 0 the question, 1..4 answers A..D
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("Simple 3 D leading space") << Level::Simple << 3 << 4 << QString(" соленоид");
+    QTest::newRow("Simple 5 B trailing space") << Level::Simple << 5 << 2 << QString("протонами ");
+    QTest::newRow("Simple 8 doubled space")
+        << Level::Simple << 8 << 0 << QString("Машина, преобразующая  электрическую энергию в механическую, называется…");
+    QTest::newRow("Medium 5 A trailing space") << Level::Medium << 5 << 1 << QString("антимагнетиками ");
+    QTest::newRow("Hard 2 A two trailing spaces, Cyrillic А Б")
+        << Level::Hard << 2 << 1 << QStringView(u"ток направлен от \u0410 к \u0411  ").toString();
+    QTest::newRow("Simple 4 three full stops")
+        << Level::Simple << 4 << 0 << QString("Превращение механической энергии в электрическую происходит в...");
+    QTest::newRow("Medium 1 ellipsis and full stop")
+        << Level::Medium << 1 << 0 << QStringView(u"Если разделить магнит, как показано на рисунке, то получится\u2026.").toString();
+    QTest::newRow("Medium 1 A Latin N S") << Level::Medium << 1 << 1 << QString("два отдельных полюса (N и S)");
+    QTest::newRow("Medium 3 C apostrophes") << Level::Medium << 3 << 3 << QString("слева 'плюс' справа 'минус'");
+    QTest::newRow("Hard 10 A Latin S N") << Level::Hard << 10 << 1 << QString("сверху южный (S), снизу северный (N)");
+}
+
+void TestQuestions::exactCharacters()
+{
+    QFETCH(Level, level);
+    QFETCH(int, number);
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    const Question& q = *question(level, number);
+    QCOMPARE(toQString(field == 0 ? q.text : q.answers[std::size_t(field - 1)]), text);
+}
+
+// Shown unchanged: the lengths tell "…" (one character) from "..." and catch
+// any trimming of spaces on the way to the labels.
+void TestQuestions::textsReachLabelsUnchanged()
+{
+    setUpAppearance();
+    Form1 form;
+    showForm(form);
+    click(form, form.Command(3));
+    click(form, form.Option(1));
+    click(form, form.Command(2));
+    QCOMPARE(form.Label(1)->text().size(), 67);
+    for (int n = 2; n <= 3; ++n)
+        click(form, form.Command(2));
+    QCOMPARE(form.Label(5)->text(), QString(" соленоид"));
+    click(form, form.Command(2));
+    QCOMPARE(form.Label(1)->text().size(), 64);
+    click(form, form.Command(2));
+    QCOMPARE(form.Label(3)->text(), QString("протонами "));
+    for (int n = 6; n <= 8; ++n)
+        click(form, form.Command(2));
+    QVERIFY(form.Label(1)->text().contains("преобразующая  электрическую"));
+}
+
+QTEST_MAIN(TestQuestions)
+#include "test_questions.moc"
