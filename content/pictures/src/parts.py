@@ -456,20 +456,21 @@ def _pattern(kind, base):
         elif kind == 'marble':
             w = h = 300
             body = '<rect width="300" height="300" fill="%s"/>' % base
-            for k in range(4):
-                y0 = rnd.uniform(0, 300)
-                pts = []
-                for j in range(7):
-                    pts.append((j * 50, y0 + rnd.uniform(-35, 35) + j * rnd.uniform(-8, 8)))
+            for k in range(14):   # soft clouds, repeated across the tile seams
+                cx, cy, r = rnd.uniform(0, 300), rnd.uniform(0, 300), rnd.uniform(20, 50)
+                col = lighter(base, 0.35) if k % 2 else darker(base, 0.02)
+                for ox in (-300, 0, 300):
+                    for oy in (-300, 0, 300):
+                        body += '<circle cx="%s" cy="%s" r="%s" fill="%s" fill-opacity="0.6"/>' % (
+                            f(cx + ox), f(cy + oy), f(r), col)
+            for k in range(3):    # veins that meet themselves across the seam
+                y0 = rnd.uniform(20, 280)
+                pts = [(j * 50, y0 + (rnd.uniform(-30, 30) if 0 < j < 6 else 0)) for j in range(7)]
                 for dy in (-300, 0, 300):
                     body += ('<path d="%s" fill="none" stroke="%s" stroke-width="%s" '
                              'transform="translate(0,%d)"/>'
-                             % (d_smooth(pts), darker(base, 0.09 if k % 2 else 0.06),
-                                f(rnd.uniform(1.5, 3.0)), dy))
-            for k in range(18):
-                body += '<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (
-                    f(rnd.uniform(0, 300)), f(rnd.uniform(0, 300)), f(rnd.uniform(8, 30)),
-                    lighter(base, 0.25) if k % 2 else darker(base, 0.025))
+                             % (d_smooth(pts), darker(base, 0.08 if k % 2 else 0.05),
+                                f(rnd.uniform(1.5, 2.5)), dy))
         else:
             w = h = 10
             body = '<rect width="10" height="10" fill="%s"/>' % base
