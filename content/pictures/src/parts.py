@@ -51,6 +51,7 @@ Bubbles
   bubble(cx, cy, lines, tail, size=38, pad=(26,16), w=None, h=None, gap=16)
     (gap: how far short of the tail point the wedge stops)
   thought(cx, cy, lines, tail, size=38, pad=(40,34), w=None, h=None)
+    both also take fill= (text colour, INK by default)
     box centred on (cx, cy), sized from the text unless w/h given; the tail
     (a point, usually figure.pts['mouth'] or ['head']) gets the wedge/dots.
     Returned Part has .box = (x0, y0, x1, y1).
@@ -1014,7 +1015,8 @@ def _box_for(cx, cy, lines, size, pad, w, h, font='serif-bold'):
     return cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2
 
 
-def bubble(cx, cy, lines, tail, size=38, pad=(26, 16), w=None, h=None, radius=24, font='serif-bold', gap=16):
+def bubble(cx, cy, lines, tail, size=38, pad=(26, 16), w=None, h=None, radius=24, font='serif-bold', gap=16,
+           fill=INK):
     if isinstance(lines, str):
         lines = [lines]
     x0, y0, x1, y1 = _box_for(cx, cy, lines, size, pad, w, h, font)
@@ -1044,11 +1046,12 @@ def bubble(cx, cy, lines, tail, size=38, pad=(26, 16), w=None, h=None, radius=24
     out += '<g fill="#fff" stroke="none">'
     out += '<rect x="%s" y="%s" width="%s" height="%s" rx="%d"/>' % (f(x0), f(y0), f(x1 - x0), f(y1 - y0), radius)
     out += '<polygon points="%s"/></g>' % _pts(wedge)
-    out += _text_block(cx, cy, lines, size, font=font)
+    out += _text_block(cx, cy, lines, size, fill=fill, font=font)
     return _part(out, box=(x0 - LW, y0 - LW, x1 + LW, y1 + LW))
 
 
-def thought(cx, cy, lines, tail, size=38, pad=(40, 34), w=None, h=None, font='serif-bold', bump=26):
+def thought(cx, cy, lines, tail, size=38, pad=(40, 34), w=None, h=None, font='serif-bold', bump=26,
+            fill=INK):
     if isinstance(lines, str):
         lines = [lines]
     x0, y0, x1, y1 = _box_for(cx, cy, lines, size, pad, w, h, font)
@@ -1082,7 +1085,7 @@ def thought(cx, cy, lines, tail, size=38, pad=(40, 34), w=None, h=None, font='se
         f(x0), f(y0), f(x1 - x0), f(y1 - y0), f(min(a, b) * 0.6))
     out += '</g>'
     out += ''.join(circle(px, py, r, stroke_width=LW) for px, py, r in puffs)
-    out += _text_block(cx, cy, lines, size, font=font)
+    out += _text_block(cx, cy, lines, size, fill=fill, font=font)
     return _part(out, box=(x0 - bump * 1.2, y0 - bump * 1.2, x1 + bump * 1.2, y1 + bump * 1.2))
 
 
@@ -1254,30 +1257,30 @@ def field_line(pts, colour=INK, w=4, arrow_at=0.5, closed=False, reverse=False):
 
 
 def meter(x, y, r, labels=('-10', '0', '+10'), deflect=0, letter='G', case='#e8edf2', span=100):
-    """Round dial meter; deflect in degrees from the vertical (positive: clockwise)."""
-    out = shadow(x, y + r + 8, r * 0.9, 10)
-    out += circle(x, y, r, fill=lin_grad([(0, '#f4f6f8'), (1, '#b8c0c8')], 0, 0, 1, 1), stroke_width=LW)
+    """Round dial meter; deflect in degrees from the vertical (positive: clockwise).
+    .pts: terminal_left, terminal_right (on the rim, lower left and right)."""
+    out = circle(x, y, r, fill=lin_grad([(0, '#f4f6f8'), (1, '#b8c0c8')], 0, 0, 1, 1), stroke_width=LW)
     out += circle(x, y, r - 12, fill=case, stroke_width=LW_DETAIL)
-    cy = y + r * 0.35
-    rs = r * 0.78
+    cy = y + r * 0.3
+    rs = r * 0.48
+    fs = max(18, r * 0.27)
     a0, a1 = -span / 2, span / 2
     out += path('M%s,%s A%s,%s 0 0 1 %s,%s' % (
         f(x + rs * math.sin(math.radians(a0))), f(cy - rs * math.cos(math.radians(a0))), f(rs), f(rs),
         f(x + rs * math.sin(math.radians(a1))), f(cy - rs * math.cos(math.radians(a1)))), stroke_width=3)
     for i in range(11):
         a = math.radians(a0 + (a1 - a0) * i / 10)
-        l = 12 if i % 5 == 0 else 7
-        out += line(x + rs * math.sin(a), cy - rs * math.cos(a), x + (rs - l) * math.sin(a),
-                    cy - (rs - l) * math.cos(a), stroke_width=3 if i % 5 == 0 else 2.5)
-    fs = max(20, r * 0.2)
+        l = 10 if i % 5 == 0 else 6
+        out += line(x + rs * math.sin(a), cy - rs * math.cos(a), x + (rs + l) * math.sin(a),
+                    cy - (rs + l) * math.cos(a), stroke_width=3 if i % 5 == 0 else 2.5)
     for i, lab in enumerate(labels):
         a = math.radians(a0 + (a1 - a0) * i / max(1, len(labels) - 1))
-        rr = rs + fs * 0.75
+        rr = rs + 10 + fs * 0.62
         out += text(x + rr * math.sin(a), cy - rr * math.cos(a) + fs * 0.35, lab, fs, 'sans-bold', INK)
     if letter:
-        out += text(x, cy - rs * 0.3, letter, fs * 1.1, 'serif-bold', INK)
+        out += text(x, cy + fs * 1.3, letter, fs * 1.1, 'serif-bold', INK)
     a = math.radians(deflect)
-    out += line(x, cy, x + (rs - 4) * math.sin(a), cy - (rs - 4) * math.cos(a), stroke=RED, stroke_width=4)
+    out += line(x, cy, x + (rs + 8) * math.sin(a), cy - (rs + 8) * math.cos(a), stroke=RED, stroke_width=4.5)
     out += circle(x, cy, 7, fill=INK, stroke='none')
     return _part(out, {'terminal_left': (x - r * 0.55, y + r * 0.83), 'terminal_right': (x + r * 0.55, y + r * 0.83)})
 
