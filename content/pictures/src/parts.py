@@ -1009,7 +1009,7 @@ def _text_block(cx, cy, lines, size, fill=INK, font='serif-bold'):
 
 
 def _box_for(cx, cy, lines, size, pad, w, h, font='serif-bold'):
-    tw = max(text_width(s, size, font) for s in lines)
+    tw = max([text_width(s, size, font) for s in lines] or [0])
     w = w or tw + 2 * pad[0]
     h = h or len(lines) * size * 1.2 + 2 * pad[1]
     return cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2
