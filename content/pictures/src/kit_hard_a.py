@@ -1,0 +1,151 @@
+"""Extra parts for the hard-level question pictures (25 to 29).
+
+Same ink, line widths and conventions as parts.py; scenes import it as
+`import kit_hard_a as K` next to `import parts as P`.
+
+  blackboard(x, y, w, h)              green board in a wooden frame with a chalk tray
+  chalk(x, y, s, size, angle)         chalk-white formula text on a board
+  rod(far, near, r_far, r_near)       metal rod in perspective; the near end face shows
+  field_ring(cx, cy, rx, ry, angle)   closed field line with arrowheads on its left and
+                                      right sides; clockwise=True runs up on the left
+  ring_arc(...)                       a piece of such a ring (to redraw it in front)
+  two_line_heading(cx, y, lines)      heading ribbon holding several lines
+  filings_between(...)                iron filings tracing the field of two facing poles
+  card(x, y, w, h, inner, angle)      a white card showing a small drawing
+  iron_core(x, y, length, r)          grey cylinder seen slightly from the side
+  headphones, mixing_desk, cassette, floppy, layers_disc   (the disc-jockey scene)
+"""
+
+import math
+import parts as P
+
+CHALK = '#f4f4ec'
+BOARD = '#2f5a46'
+COPPER = ('#f6c08a', '#c8733a', '#8a4520')
+FIELD = '#6a3fb5'
+
+
+def blackboard(x, y, w, h, colour=BOARD):
+    """A school board: (x, y) the outer top-left corner of the frame."""
+    fr = 14
+    out = P.rect(x + 6, y + 8, w, h, rx=8, fill='#000', fill_opacity=0.12, stroke='none')
+    out += P.rect(x, y, w, h, rx=8, fill=P.lin_grad([(0, '#c0895a'), (1, '#8e5a32')], 0, 0, 0, 1))
+    out += P.rect(x + fr, y + fr, w - 2 * fr, h - 2 * fr, rx=3,
+                  fill=P.lin_grad([(0, P.lighter(colour, 0.08)), (1, P.darker(colour, 0.12))], 0, 0, 1, 1),
+                  stroke_width=P.LW_DETAIL)
+    # faint smudges of wiped chalk keep the board from looking flat
+    for k, (dx, dy, rw) in enumerate(((0.22, 0.3, 0.2), (0.66, 0.62, 0.26), (0.45, 0.85, 0.18))):
+        out += P.ellipse(x + w * dx, y + h * dy, w * rw, h * 0.07, fill='#ffffff', fill_opacity=0.05,
+                         stroke='none')
+    # the chalk tray along the bottom edge
+    out += P.rect(x + w * 0.1, y + h - 4, w * 0.8, 12, rx=4, fill='#8e5a32', stroke_width=P.LW_DETAIL)
+    out += P.rect(x + w * 0.18, y + h - 10, 26, 8, rx=3, fill=CHALK, stroke_width=2.5)
+    return P._part(out, box=(x + fr, y + fr, x + w - fr, y + h - fr))
+
+
+def chalk(x, y, s, size=30, angle=0, opacity=0.85):
+    """Formula text written in chalk."""
+    t = P.text(0, 0, s, size, 'serif-bold-italic', CHALK, anchor='start', fill_opacity=opacity)
+    return P.g(t, transform='translate(%s,%s) rotate(%s)' % (P.f(x), P.f(y), P.f(angle)))
+
+
+def _unit(a, b):
+    dx, dy = b[0] - a[0], b[1] - a[1]
+    L = math.hypot(dx, dy) or 1
+    return dx / L, dy / L, L
+
+
+def rod(far, near, r_far, r_near, metal=COPPER, face=0.5):
+    """A round rod running from a far end (thin) to a near end (thick) whose end face shows.
+
+    face: the end face's depth as a share of its radius (how much of it the viewer sees).
+    .pts: far, near, and at(t) is not offered; use rod_point()."""
+    ux, uy, L = _unit(far, near)
+    nx, ny = -uy, ux
+    light, mid, dark = metal
+    fa = (far[0] + nx * r_far, far[1] + ny * r_far)
+    fb = (far[0] - nx * r_far, far[1] - ny * r_far)
+    na = (near[0] + nx * r_near, near[1] + ny * r_near)
+    nb = (near[0] - nx * r_near, near[1] - ny * r_near)
+    ang = math.degrees(math.atan2(uy, ux))
+    body = 'M%s,%s L%s,%s L%s,%s L%s,%s Z' % (P.f(fa[0]), P.f(fa[1]), P.f(na[0]), P.f(na[1]),
+                                               P.f(nb[0]), P.f(nb[1]), P.f(fb[0]), P.f(fb[1]))
+    # the gradient runs across the rod: lit on the upper side, shaded on the lower
+    gx1, gy1 = 0.5 - nx * 0.5, 0.5 - ny * 0.5
+    grad = P.lin_grad([(0, dark), (0.35, mid), (0.7, light), (1, mid)], 0.5 + nx * 0.5, 0.5 + ny * 0.5, gx1, gy1)
+    out = P.ellipse(far[0], far[1], r_far * face, r_far, fill=mid, stroke_width=P.LW_DETAIL,
+                    transform='rotate(%s %s %s)' % (P.f(ang), P.f(far[0]), P.f(far[1])))
+    out += P.path(body, fill=grad, stroke='none')
+    out += P.line(fa[0], fa[1], na[0], na[1])
+    out += P.line(fb[0], fb[1], nb[0], nb[1])
+    # a thin highlight streak along the lit side
+    hl_a = (far[0] - nx * r_far * 0.45, far[1] - ny * r_far * 0.45)
+    hl_b = (near[0] - nx * r_near * 0.45, near[1] - ny * r_near * 0.45)
+    out += P.line(hl_a[0] + ux * 10, hl_a[1] + uy * 10, hl_b[0] - ux * 20, hl_b[1] - uy * 20,
+                  stroke='#fff', stroke_width=max(3, r_near * 0.14), stroke_opacity=0.45)
+    # the near end face, a disc seen at a slant
+    out += P.ellipse(near[0], near[1], r_near * face, r_near,
+                     fill=P.rad_grad([(0, light), (1, mid)], 0.4, 0.35, 0.8),
+                     transform='rotate(%s %s %s)' % (P.f(ang), P.f(near[0]), P.f(near[1])))
+    out += P.ellipse(near[0] - nx * r_near * 0.2, near[1] - ny * r_near * 0.2, r_near * face * 0.4,
+                     r_near * 0.35, fill='#fff', fill_opacity=0.35, stroke='none',
+                     transform='rotate(%s %s %s)' % (P.f(ang), P.f(near[0]), P.f(near[1])))
+    return P._part(out, {'far': far, 'near': near})
+
+
+def rod_point(far, near, t):
+    return (far[0] + (near[0] - far[0]) * t, far[1] + (near[1] - far[1]) * t)
+
+
+def _ellipse_pt(cx, cy, rx, ry, angle, t):
+    a = math.radians(angle)
+    x, y = rx * math.cos(t), ry * math.sin(t)
+    return (cx + x * math.cos(a) - y * math.sin(a), cy + x * math.sin(a) + y * math.cos(a))
+
+
+def ring_arc(cx, cy, rx, ry, angle, t0, t1, colour=FIELD, w=5, n=40):
+    """Part of an ellipse between parameters t0..t1 (radians, y down: t grows clockwise)."""
+    pts = [_ellipse_pt(cx, cy, rx, ry, angle, t0 + (t1 - t0) * i / n) for i in range(n + 1)]
+    d = P.d_poly(pts, close=False)
+    return P._part(P.path(d, stroke='#fff', stroke_width=w + 5, stroke_opacity=0.9)
+                   + P.path(d, stroke=colour, stroke_width=w))
+
+
+def _arrowhead(x, y, dx, dy, size, colour):
+    L = math.hypot(dx, dy) or 1
+    ux, uy = dx / L, dy / L
+    nx, ny = -uy, ux
+    tip = (x + ux * size * 0.6, y + uy * size * 0.6)
+    b1 = (x - ux * size * 0.6 + nx * size * 0.55, y - uy * size * 0.6 + ny * size * 0.55)
+    b2 = (x - ux * size * 0.6 - nx * size * 0.55, y - uy * size * 0.6 - ny * size * 0.55)
+    return P.polygon([tip, b1, b2], fill=colour, stroke=P.INK, stroke_width=2.5)
+
+
+def field_ring(cx, cy, rx, ry, angle=0, clockwise=True, colour=FIELD, w=5, head=24):
+    """A closed field line; arrowheads at its leftmost and rightmost points.
+
+    clockwise (as the viewer sees it, y down): up on the left side, down on the right."""
+    out = ring_arc(cx, cy, rx, ry, angle, 0, 2 * math.pi, colour, w, n=120)
+    # the leftmost / rightmost points of the rotated ellipse
+    a = math.radians(angle)
+    tx = math.atan2(-ry * math.sin(a), rx * math.cos(a))
+    for t in (tx, tx + math.pi):
+        x, y = _ellipse_pt(cx, cy, rx, ry, angle, t)
+        eps = 0.01
+        x2, y2 = _ellipse_pt(cx, cy, rx, ry, angle, t + eps)
+        dx, dy = x2 - x, y2 - y        # direction of growing t: clockwise on screen
+        if not clockwise:
+            dx, dy = -dx, -dy
+        out += _arrowhead(x, y, dx, dy, head, colour)
+    return P._part(out)
+
+
+def two_line_heading(cx, y, lines, size=38, fill=P.INK, ribbon='#fff8e0'):
+    """Heading ribbon with several centred lines; y is the first baseline."""
+    lh = size * 1.18
+    w = max(P.text_width(s, size) for s in lines) + 44
+    h = size * 0.36 + lh * (len(lines) - 1) + size * 1.0
+    out = P.rect(cx - w / 2, y - size * 0.98, w, h + 6, rx=14, fill=ribbon, stroke_width=P.LW_DETAIL)
+    for i, s in enumerate(lines):
+        out += P.text(cx, y + i * lh, s, size, fill=fill)
+    return P._part(out, box=(cx - w / 2, y - size * 0.98, cx + w / 2, y - size * 0.98 + h + 6))
