@@ -1022,10 +1022,11 @@ def bubble(cx, cy, lines, tail, size=38, pad=(26, 16), w=None, h=None, radius=24
     x0, y0, x1, y1 = _box_for(cx, cy, lines, size, pad, w, h, font)
     tx, ty = tail
     # base of the wedge on the edge facing the tail
-    if ty > y1:
+    vertical = abs(ty - cy) / max(1, (y1 - y0) / 2) >= abs(tx - cx) / max(1, (x1 - x0) / 2)
+    if ty > y1 and vertical:
         bx = max(x0 + radius + 22, min(x1 - radius - 22, tx + (cx - tx) * 0.35))
         base = [(bx - 20, y1 - 2), (bx + 20, y1 - 2)]
-    elif ty < y0:
+    elif ty < y0 and vertical:
         bx = max(x0 + radius + 22, min(x1 - radius - 22, tx + (cx - tx) * 0.35))
         base = [(bx - 20, y0 + 2), (bx + 20, y0 + 2)]
     elif tx < x0:
