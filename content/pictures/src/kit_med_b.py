@@ -1,0 +1,227 @@
+"""Extra drawing parts for the medium-level pictures 20 to 24.
+
+Same conventions as parts.py: every function returns an SVG fragment (a
+parts.Part), coordinates are pixels of the final picture, y downwards, and the
+ink colour and line widths come from parts.  Imported as `import kit_med_b as K`.
+
+  drill(x, y, s=1, facing=1)          power drill; (x, y) the grip, bit along +x*facing
+  wall_slab(x0, y0, x1, y1)           an upright plastered wall end, seen edge-on
+  drill_hole(x, y)                    a small hole with dust puffs
+  table(x, y, w, h)                   a table seen from the front; (x, y) top left
+  transformer_symbol(cx, cy, ...)     two windings on a thick core bar, labels above
+  box_magnet(...)                     bar magnet in perspective, axis going into the picture
+  machine(cx, cy, w, h, colour)       an electric machine on feet, shaft on its right
+  rotor(cx, cy, length, radius)       shaft carrying wound slots (the moving part)
+  callout(cx, cy, r, anchor)          circular lens with a wedge to the detail it enlarges
+"""
+
+import math
+import parts as P
+
+f = P.f
+
+
+def drill(x, y, s=1.0, facing=1):
+    """Pistol-grip drill: the grip top at (x, y), the chuck and bit towards +x*facing."""
+    body_col = '#2f8f8a'
+    out = ''
+    # bit first, so the chuck covers its root
+    out += P.rect(118, -52, 78, 9, rx=3, fill=P.lin_grad([(0, '#eef2f5'), (1, '#8e99a4')]), stroke_width=3)
+    for k in range(4):
+        out += P.line(132 + k * 16, -52, 142 + k * 16, -43, stroke_width=2.5)
+    out += P.rect(92, -62, 34, 28, rx=6, fill=P.lin_grad([(0, '#dfe5ea'), (1, '#7a848e')]), stroke_width=P.LW_DETAIL)
+    body = 'M-30,-78 H84 Q100,-78 100,-62 V-34 Q100,-18 84,-18 H34 L30,-8 H-6 L-10,-18 H-30 Q-46,-18 -46,-34 V-62 Q-46,-78 -30,-78 Z'
+    out += P.shaded(body, body_col, 'M-60,-44 H120 V0 H-60Z', shade=0.16,
+                    highlight_d='M-34,-72 H80 V-66 H-34Z')
+    grip = 'M-6,-20 H30 L26,62 Q24,72 14,72 H2 Q-8,72 -8,62 Z'
+    out += P.shaded(grip, '#3a3f46', 'M12,-30 H40 V80 H12Z', shade=0.2)
+    out += P.rect(-14, 60, 50, 22, rx=6, fill='#3a3f46')        # battery foot
+    out += P.rect(28, -10, 12, 20, rx=4, fill='#e0322c', stroke_width=2.5)   # trigger
+    for k in range(3):
+        out += P.line(-30 + k * 10, -66, -30 + k * 10, -30, stroke=P.INK, stroke_width=2.5)
+    return P.g(out, transform='translate(%s,%s) scale(%s,%s)' % (f(x), f(y), f(s * facing), f(s)))
+
+
+def wall_slab(x0, y0, x1, y1, colour='#d9cdb8'):
+    """The end of a plastered wall standing on the floor, with its front face lit."""
+    out = P.shadow((x0 + x1) / 2 - 10, y1, (x1 - x0) * 0.7, 8)
+    out += P.rect(x0, y0, x1 - x0, y1 - y0, rx=4, fill=P.lin_grad([(0, P.lighter(colour, 0.2)), (1, colour)], 0, 0, 1, 0))
+    for k, yy in enumerate(range(int(y0) + 40, int(y1) - 10, 46)):
+        xm = x0 + (18 if k % 2 else 34)
+        out += P.line(x0 + 2, yy, x1 - 2, yy, stroke=P.darker(colour, 0.12), stroke_width=2.5)
+        out += P.line(xm, yy, xm, yy + 46, stroke=P.darker(colour, 0.12), stroke_width=2.5)
+    out += P.rect(x0, y0, x1 - x0, y1 - y0, rx=4, fill='none')
+    return out
+
+
+def drill_hole(x, y, dust=True):
+    out = P.ellipse(x, y, 7, 9, fill='#5a4a3a', stroke_width=P.LW_DETAIL)
+    if dust:
+        for dx, dy, r in ((-14, 20, 9), (-26, 34, 7), (-8, 40, 6), (-30, 12, 5)):
+            out += P.circle(x + dx, y + dy, r, fill='#f4efe6', stroke=P.darker('#d9cdb8', 0.2), stroke_width=2.5)
+    return out
+
+
+def table(x, y, w, h, colour='#9a6a44'):
+    """A table seen from the front: top board at (x, y), four legs, a shadow."""
+    out = P.shadow(x + w / 2, y + h, w * 0.56, 10)
+    for lx in (x + 14, x + w - 38):
+        out += P.rect(lx, y + 14, 24, h - 14, rx=3, fill=P.darker(colour, 0.12))
+    out += P.rect(x + 6, y + 14, w - 12, 22, fill=P.darker(colour, 0.22))
+    out += P.rect(x, y, w, 22, rx=6, fill=P.lin_grad([(0, P.lighter(colour, 0.15)), (1, colour)]))
+    return out
+
+
+def transformer_symbol(cx, cy, core_h=230, core_w=26, gap=70, turns=(5, 5), amp=34, lw=6,
+                       colour=P.INK, core_colour=P.INK):
+    """Circuit symbol of a transformer: a thick upright core bar between two
+    windings drawn as rows of half loops; leads run out horizontally.
+    .pts: left / right (winding centres), lead ends 'l_top', 'l_bot', 'r_top', 'r_bot'."""
+    out = P.rect(cx - core_w / 2, cy - core_h / 2, core_w, core_h, rx=3, fill=core_colour, stroke='none')
+    pts = {}
+    for side, n in ((-1, turns[0]), (1, turns[1])):
+        xw = cx + side * gap           # the straight line of the winding
+        h = core_h * 0.78
+        step = h / n
+        top = cy - h / 2
+        d = 'M%s,%s' % (f(xw), f(top))
+        for i in range(n):
+            y0 = top + i * step
+            # half loops bulge away from the core
+            d += ' C%s,%s %s,%s %s,%s' % (f(xw + side * amp * 1.3), f(y0), f(xw + side * amp * 1.3), f(y0 + step),
+                                          f(xw), f(y0 + step))
+        out += P.path(d, stroke=colour, stroke_width=lw)
+        lead = xw + side * (amp + 60)
+        out += P.path('M%s,%s V%s H%s' % (f(xw), f(top), f(top - 28), f(lead)), stroke=colour, stroke_width=lw)
+        out += P.path('M%s,%s V%s H%s' % (f(xw), f(top + h), f(top + h + 28), f(lead)), stroke=colour, stroke_width=lw)
+        for yy in (top - 28, top + h + 28):
+            out += P.circle(lead, yy, 8, fill='#fff', stroke_width=3.5)
+        key = 'l' if side < 0 else 'r'
+        pts[key + '_top'] = (lead, top - 28)
+        pts[key + '_bot'] = (lead, top + h + 28)
+        pts['left' if side < 0 else 'right'] = (xw + side * amp * 0.5, cy)
+    return P._part(out, pts)
+
+
+def box_magnet(fx, fy, w, h, depth, ang=-35, near=P.S_COLOUR, far=P.N_COLOUR, split=0.5,
+               near_face=None):
+    """A bar magnet drawn in oblique perspective: its near end face is the
+    rectangle (fx, fy, w, h), its axis goes into the picture along the angle
+    `ang` (degrees, screen, negative = up and to the right) for `depth` px.
+    The near half has colour `near`, the far half `far`; the top face and the
+    right side face are drawn, the far end face is hidden by the body.
+    Returns a Part with .pts: 'axis_near', 'axis_far' (centres of the end faces)
+    and .back / .front: the body split at `cut` for a loop to pass between."""
+    a = math.radians(ang)
+    dx, dy = math.cos(a) * depth, math.sin(a) * depth
+    near_face = near_face or P.lighter(near, 0.45)
+
+    def seg(t0, t1, colour):
+        """Top and side faces of the slice between fractions t0 and t1 of the depth."""
+        x0, y0 = fx + dx * t0, fy + dy * t0
+        x1, y1 = fx + dx * t1, fy + dy * t1
+        top = [(x0, y0), (x0 + w, y0), (x1 + w, y1), (x1, y1)]
+        side = [(x0 + w, y0), (x1 + w, y1), (x1 + w, y1 + h), (x0 + w, y0 + h)]
+        o = P.polygon(top, fill=P.lighter(colour, 0.12), stroke_width=P.LW_DETAIL)
+        o += P.polygon(side, fill=P.darker(colour, 0.22), stroke_width=P.LW_DETAIL)
+        return o
+
+    def end_face(t, colour):
+        x0, y0 = fx + dx * t, fy + dy * t
+        return P.rect(x0, y0, w, h, fill=colour, stroke_width=P.LW, rx=1)
+
+    def slab(t0, t1, last_face):
+        """Faces of the body between t0 and t1 (far to near order)."""
+        o = ''
+        if t1 > split:
+            o += seg(max(t0, split), t1, far)
+        if t0 < split:
+            o += seg(t0, min(t1, split), near)
+        if last_face:
+            o += end_face(t0, near_face if t0 == 0 else (near if t0 < split else far))
+        return o
+
+    def cut(t):
+        """Everything from the far end to the fraction t (drawn before a loop), and
+        everything from t to the near end (drawn after it)."""
+        back = slab(t, 1.0, False)
+        front = slab(0.0, t, True)
+        return back, front
+
+    whole = slab(0.0, 1.0, True)
+    p = P._part(whole, {'axis_near': (fx + w / 2, fy + h / 2),
+                        'axis_far': (fx + w / 2 + dx, fy + h / 2 + dy),
+                        'dir': (dx / depth, dy / depth)})
+    p.cut = cut
+    return p
+
+
+def machine(cx, cy, w, h, colour='#2f6fc4'):
+    """An electric machine seen from the side: a ribbed drum body on two feet,
+    a terminal box on top and the shaft coming out on the right.
+    .pts: shaft (end of the shaft), box (top of the terminal box)."""
+    x0, y0, x1, y1 = cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2
+    out = P.shadow(cx, y1 + 30, w * 0.62, 10)
+    for fxp in (x0 + w * 0.18, x1 - w * 0.18):     # feet
+        out += P.path(P.d_poly([(fxp - 34, y1 + 30), (fxp + 34, y1 + 30), (fxp + 20, y1 - 10), (fxp - 20, y1 - 10)]),
+                      fill=P.darker(colour, 0.3))
+    out += P.rect(x0 - 20, y1 + 22, w + 40, 12, rx=4, fill='#6a7480')
+    # shaft
+    out += P.rect(x1 + 20, cy - 11, 70, 22, rx=4, fill=P.lin_grad([(0, '#eef2f5'), (1, '#8e99a4')]))
+    out += P.rect(x1 + 58, cy - 6, 30, 6, fill='#5a646e', stroke='none')
+    # end bells
+    for ex, ew in ((x0 - 18, 26), (x1 - 8, 30)):
+        out += P.rect(ex, y0 + 18, ew, h - 36, rx=12, fill=P.darker(colour, 0.15))
+    out += P.ellipse(x1 + 22, cy, 10, 22, fill='#8e99a4', stroke_width=P.LW_DETAIL)
+    grad = P.lin_grad([(0, P.lighter(colour, 0.3)), (0.45, colour), (1, P.darker(colour, 0.25))])
+    out += P.rect(x0, y0, w, h, rx=18, fill=grad)
+    for k in range(1, 8):                          # cooling ribs
+        yy = y0 + h * k / 8
+        out += P.line(x0 + 12, yy, x1 - 12, yy, stroke=P.darker(colour, 0.35), stroke_width=P.LW_DETAIL)
+    out += P.rect(x0 + 10, y0 + 8, w - 20, 10, rx=5, fill='#fff', fill_opacity=0.3, stroke='none')
+    # terminal box
+    bx = cx - 50
+    out += P.rect(bx, y0 - 44, 100, 48, rx=6, fill=P.darker(colour, 0.1))
+    out += P.rect(bx + 14, y0 - 34, 72, 24, rx=3, fill='#e8ecf0', stroke_width=P.LW_DETAIL)
+    return P._part(out, {'shaft': (x1 + 90, cy), 'box': (cx, y0 - 44), 'centre': (cx, cy)})
+
+
+def rotor(cx, cy, length, radius, slots=5, winding='#f2c12e', iron='#9aa4ae'):
+    """The rotating part seen from the side: a shaft through a laminated drum
+    whose slots carry yellow windings, a commutator ring on the left."""
+    out = P.rect(cx - length / 2 - 60, cy - 10, length + 140, 20, rx=5,
+                 fill=P.lin_grad([(0, '#eef2f5'), (1, '#8e99a4')]))
+    x0 = cx - length / 2
+    # commutator on the left of the drum
+    out += P.rect(x0 - 46, cy - radius * 0.45, 38, radius * 0.9, rx=5, fill='#d08a3a')
+    for k in range(1, 4):
+        xx = x0 - 46 + k * 9.5
+        out += P.line(xx, cy - radius * 0.45 + 3, xx, cy + radius * 0.45 - 3, stroke_width=2.5)
+    drum = P.lin_grad([(0, P.lighter(iron, 0.35)), (0.5, iron), (1, P.darker(iron, 0.3))])
+    out += P.rect(x0, cy - radius, length, 2 * radius, rx=8, fill=drum)
+    # windings lying in the slots: yellow bands along the drum, with end turns
+    band = 2 * radius / (slots * 2 - 1)
+    for i in range(slots):
+        yy = cy - radius + band * 2 * i
+        out += P.rect(x0 - 6, yy + 2, length + 12, band - 4, rx=(band - 4) / 2,
+                      fill=P.lin_grad([(0, P.lighter(winding, 0.35)), (1, P.darker(winding, 0.1))]),
+                      stroke_width=P.LW_DETAIL)
+    out += P.rect(x0, cy - radius, length, 2 * radius, rx=8, fill='none')
+    return out
+
+
+def callout(cx, cy, r, anchor, fill='#ffffff', ring='#2d2420'):
+    """A round magnifier bubble centred on (cx, cy) with a wedge to `anchor`
+    (drawn below the content; add the content, then `callout_rim`)."""
+    ax, ay = anchor
+    ang = math.atan2(ay - cy, ax - cx)
+    spread = 0.32
+    base = [(cx + r * math.cos(ang - spread), cy + r * math.sin(ang - spread)),
+            (cx + r * math.cos(ang + spread), cy + r * math.sin(ang + spread))]
+    out = P.polygon([base[0], (ax, ay), base[1]], fill='#ffffff', fill_opacity=0.75, stroke_width=P.LW)
+    out += P.circle(cx, cy, r, fill=fill, stroke='none')
+    return out
+
+
+def callout_rim(cx, cy, r):
+    return P.circle(cx, cy, r, fill='none', stroke_width=P.LW + 2)
