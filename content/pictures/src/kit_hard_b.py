@@ -151,7 +151,7 @@ def compass(cx, cy, r, case='copper', tilt=0, swing=True):
         grad = P.lin_grad([(0, '#f6c59a'), (0.45, COPPER), (1, '#8e4a22')], 0, 0, 1, 1)
     else:
         base = PLASTIC
-        grad = P.lin_grad([(0, '#c2c6cb'), (1, '#8d9298')], 0, 0, 1, 1)
+        grad = P.lin_grad([(0, '#b4b8be'), (1, '#959aa1')], 0, 0, 1, 1)
     out = P.shadow(cx + 6, cy + r + 10, r * 0.85, 11)
     # the bow on top, the case, the bezel, the dial
     out += P.circle(cx, cy - r - 14, 16, fill='none', stroke=INK, stroke_width=14)
@@ -168,18 +168,20 @@ def compass(cx, cy, r, case='copper', tilt=0, swing=True):
     rd = r * 0.8
     out += P.circle(cx, cy, rd, fill='#fbf8ef', stroke_width=LW_DETAIL)
     for i in range(16):
+        if i % 4 == 0:      # the letters stand at the four main points
+            continue
         a = math.radians(i * 22.5)
-        l = 12 if i % 4 == 0 else 7
+        l = 12 if i % 2 == 0 else 7
         out += P.line(cx + (rd - 4) * math.sin(a), cy - (rd - 4) * math.cos(a),
                       cx + (rd - 4 - l) * math.sin(a), cy - (rd - 4 - l) * math.cos(a),
-                      stroke_width=3 if i % 4 == 0 else 2.5)
-    fs = rd * 0.3
-    rl = rd - 16 - fs * 0.55
+                      stroke_width=3 if i % 2 == 0 else 2.5)
+    fs = rd * 0.34
+    rl = rd - fs * 0.6 - 4
     for lab, a in (('N', 0), ('O', 90), ('S', 180), ('W', 270)):
         t = math.radians(a)
         out += P.text(cx + rl * math.sin(t), cy - rl * math.cos(t) + fs * 0.36, lab, fs, 'sans-bold', INK)
     # needle: a long thin rhombus
-    nl, nw = rd * 0.56, rd * 0.1
+    nl, nw = rd * 0.56, rd * 0.14
     needle = P.polygon([(0, -nl), (nw, 0), (-nw, 0)], fill=P.N_COLOUR, stroke='none')
     needle += P.polygon([(0, nl), (nw, 0), (-nw, 0)], fill=P.S_COLOUR, stroke='none')
     needle += P.polygon([(0, -nl), (nw, 0), (0, nl), (-nw, 0)], fill='none', stroke_width=LW_DETAIL)
@@ -187,8 +189,8 @@ def compass(cx, cy, r, case='copper', tilt=0, swing=True):
     out += P.circle(cx, cy, 7, fill='#e8e8e8', stroke_width=3)
     if swing:   # short arcs either side of the north tip: the needle swings
         for sgn in (-1, 1):
-            a0, a1 = tilt + sgn * 10, tilt + sgn * 26
-            rr = nl + 6
+            a0, a1 = tilt + sgn * 12, tilt + sgn * 32
+            rr = nl - 6
             out += P.path('M%s,%s A%s,%s 0 0 %d %s,%s' % (
                 f(cx + rr * math.sin(math.radians(a0))), f(cy - rr * math.cos(math.radians(a0))), f(rr), f(rr),
                 1 if sgn > 0 else 0,
