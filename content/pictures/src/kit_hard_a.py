@@ -149,3 +149,28 @@ def two_line_heading(cx, y, lines, size=38, fill=P.INK, ribbon='#fff8e0'):
     for i, s in enumerate(lines):
         out += P.text(cx, y + i * lh, s, size, fill=fill)
     return P._part(out, box=(cx - w / 2, y - size * 0.98, cx + w / 2, y - size * 0.98 + h + 6))
+
+
+def iron_core(x, y, length, r, colour='#9aa3ad'):
+    """A grey iron cylinder along x, centred on (x, y), its left end face showing a little."""
+    hl = length / 2
+    body = 'M%s,%s H%s A%s,%s 0 0 1 %s,%s H%s Z' % (
+        P.f(x - hl), P.f(y - r), P.f(x + hl), P.f(r * 0.32), P.f(r), P.f(x + hl), P.f(y + r), P.f(x - hl))
+    grad = P.lin_grad([(0, P.lighter(colour, 0.35)), (0.35, colour), (1, P.darker(colour, 0.3))], 0, 0, 0, 1)
+    out = P.path(body, fill=grad)
+    out += P.line(x - hl + 10, y - r * 0.55, x + hl - 6, y - r * 0.55, stroke='#fff', stroke_width=4,
+                  stroke_opacity=0.5)
+    out += P.ellipse(x - hl, y, r * 0.32, r, fill=P.lighter(colour, 0.15))
+    return P._part(out)
+
+
+def mirrored(part, cx):
+    """The part mirrored about the vertical line x = cx (a helix then winds the other way)."""
+    return P.g(part, transform='translate(%s,0) scale(-1,1) translate(%s,0)' % (P.f(cx), P.f(-cx)))
+
+
+def pointer(x1, y1, x2, y2):
+    """A teacher's wooden pointer from the hand (x1, y1) to its tip (x2, y2)."""
+    out = P.line(x1, y1, x2, y2, stroke=P.INK, stroke_width=11)
+    out += P.line(x1, y1, x2, y2, stroke='#c8955a', stroke_width=5)
+    return P._part(out)
