@@ -225,3 +225,17 @@ def callout(cx, cy, r, anchor, fill='#ffffff', ring='#2d2420'):
 
 def callout_rim(cx, cy, r):
     return P.circle(cx, cy, r, fill='none', stroke_width=P.LW + 2)
+
+
+def key_upright(x, y1, y2, open=True, lean=-1, w=5):
+    """A key on an upright stretch of wire from y1 to y2 (y1 above); when open its
+    blade, hinged at the lower contact, swings out to the side `lean` (-1 left)."""
+    a = y1 + (y2 - y1) * 0.25
+    b = y1 + (y2 - y1) * 0.75
+    out = P.line(x, y1, x, a, stroke_width=w) + P.line(x, b, x, y2, stroke_width=w)
+    if open:
+        out += P.line(x, b, x + lean * (b - a) * 0.55, a + 4, stroke_width=w)
+    else:
+        out += P.line(x, b, x + lean * 3, a, stroke_width=w)
+    out += P.circle(x, a, 6, fill='#fff', stroke_width=3.5) + P.circle(x, b, 6, fill='#fff', stroke_width=3.5)
+    return P._part(out)
