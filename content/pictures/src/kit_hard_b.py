@@ -209,8 +209,9 @@ def folder(x, y, angle=0, colour='#e0a23a'):
 
 # ---------------------------------------------------------------- generator
 
-def crank_generator(x, y, s=1.0, colour='#4f7fb0'):
-    """A hand-cranked generator standing on a board; (x, y) the board's bottom centre."""
+def crank_generator(x, y, s=1.0, colour='#4f7fb0', crank_left=False):
+    """A hand-cranked generator standing on a board; (x, y) the board's bottom
+    centre.  The crank is on the right end, or on the left with crank_left."""
     out = P.shadow(0, 4, 150, 10)
     out += P.rect(-150, -26, 300, 26, rx=6, fill=P.lin_grad([(0, '#d8a870'), (1, '#a8743e')]))
     # the machine body: a ribbed cylinder on two feet
@@ -234,9 +235,10 @@ def crank_generator(x, y, s=1.0, colour='#4f7fb0'):
     out += P.ellipse(138, -96, 6, 14, fill='#5a6470', stroke_width=LW_DETAIL)
     out += P.rect(146, -104, 14, 74, rx=6, fill='#7f8a96', stroke_width=LW_DETAIL, transform='rotate(-18 153 -96)')
     out += P.rect(158, -44, 34, 18, rx=8, fill='#c0392b', stroke_width=LW_DETAIL, transform='rotate(-18 153 -96)')
-    pts = {'terminal_left': (x + s * tl[0], y + s * tl[1]), 'terminal_right': (x + s * tr[0], y + s * tr[1]),
-           'wheel': (x + s * 138, y + s * -96)}
-    return P._part(P.g(out, transform='translate(%s,%s) scale(%s)' % (f(x), f(y), f(s))), pts)
+    m = -1 if crank_left else 1
+    pts = {'terminal_a': (x + m * s * tl[0], y + s * tl[1]), 'terminal_b': (x + m * s * tr[0], y + s * tr[1]),
+           'wheel': (x + m * s * 138, y + s * -96)}
+    return P._part(P.g(out, transform='translate(%s,%s) scale(%s,%s)' % (f(x), f(y), f(m * s), f(s))), pts)
 
 
 def rotation_arrow(cx, cy, rx, ry, a0, a1, colour=P.GREEN, w=7):
