@@ -188,25 +188,31 @@ def machine(cx, cy, w, h, colour='#2f6fc4'):
 
 def rotor(cx, cy, length, radius, slots=5, winding='#f2c12e', iron='#9aa4ae'):
     """The rotating part seen from the side: a shaft through a laminated drum
-    whose slots carry yellow windings, a commutator ring on the left."""
-    out = P.rect(cx - length / 2 - 60, cy - 10, length + 140, 20, rx=5,
+    whose slots carry yellow windings, bunched end turns at both ends of the
+    drum, and a commutator on the left."""
+    out = P.rect(cx - length / 2 - 80, cy - 10, length + 170, 20, rx=5,
                  fill=P.lin_grad([(0, '#eef2f5'), (1, '#8e99a4')]))
-    x0 = cx - length / 2
-    # commutator on the left of the drum
-    out += P.rect(x0 - 46, cy - radius * 0.45, 38, radius * 0.9, rx=5, fill='#d08a3a')
+    x0, x1 = cx - length / 2, cx + length / 2
+    copper = P.lin_grad([(0, P.lighter(winding, 0.4)), (0.5, winding), (1, P.darker(winding, 0.25))])
+    # commutator
+    out += P.rect(x0 - 70, cy - radius * 0.42, 34, radius * 0.84, rx=5, fill='#d08a3a')
     for k in range(1, 4):
-        xx = x0 - 46 + k * 9.5
-        out += P.line(xx, cy - radius * 0.45 + 3, xx, cy + radius * 0.45 - 3, stroke_width=2.5)
+        xx = x0 - 70 + k * 8.5
+        out += P.line(xx, cy - radius * 0.42 + 3, xx, cy + radius * 0.42 - 3, stroke_width=2.5)
+    # end turns: the wire bunched round the drum's ends
+    for ex in (x0 - 26, x1 - 4):
+        out += P.rect(ex, cy - radius * 0.92, 30, radius * 1.84, rx=14, fill=copper)
+        for k in range(1, 4):
+            yy = cy - radius * 0.92 + radius * 1.84 * k / 4
+            out += P.line(ex + 4, yy, ex + 26, yy, stroke=P.darker(winding, 0.4), stroke_width=2.5)
     drum = P.lin_grad([(0, P.lighter(iron, 0.35)), (0.5, iron), (1, P.darker(iron, 0.3))])
-    out += P.rect(x0, cy - radius, length, 2 * radius, rx=8, fill=drum)
-    # windings lying in the slots: yellow bands along the drum, with end turns
-    band = 2 * radius / (slots * 2 - 1)
+    out += P.rect(x0, cy - radius, length, 2 * radius, rx=6, fill=drum)
+    # the windings lying in the drum's slots
+    pitch = 2 * radius / slots
     for i in range(slots):
-        yy = cy - radius + band * 2 * i
-        out += P.rect(x0 - 6, yy + 2, length + 12, band - 4, rx=(band - 4) / 2,
-                      fill=P.lin_grad([(0, P.lighter(winding, 0.35)), (1, P.darker(winding, 0.1))]),
-                      stroke_width=P.LW_DETAIL)
-    out += P.rect(x0, cy - radius, length, 2 * radius, rx=8, fill='none')
+        yy = cy - radius + pitch * i + pitch * 0.16
+        out += P.rect(x0 - 4, yy, length + 8, pitch * 0.68, rx=pitch * 0.3, fill=copper, stroke_width=P.LW_DETAIL)
+    out += P.rect(x0, cy - radius, length, 2 * radius, rx=6, fill='none')
     return out
 
 
@@ -239,3 +245,26 @@ def key_upright(x, y1, y2, open=True, lean=-1, w=5):
         out += P.line(x, b, x + lean * 3, a, stroke_width=w)
     out += P.circle(x, a, 6, fill='#fff', stroke_width=3.5) + P.circle(x, b, 6, fill='#fff', stroke_width=3.5)
     return P._part(out)
+
+
+def wrench(x, y, s=1.0, angle=0):
+    """Open-ended spanner: the handle's middle at (x, y), the jaw towards -y before rotation."""
+    steel = P.lin_grad([(0, '#eef2f5'), (1, '#8e99a4')], 0, 0, 1, 0)
+    d = ('M-8,60 L-8,-44 C-26,-50 -30,-76 -16,-90 L-8,-74 H8 L16,-90 C30,-76 26,-50 8,-44 L8,60 '
+         'Q8,70 0,70 Q-8,70 -8,60 Z')
+    out = P.path(d, fill=steel, stroke_width=P.LW_DETAIL)
+    out += P.circle(0, 56, 4, fill='#5a646e', stroke='none')
+    return P.g(out, transform='translate(%s,%s) rotate(%s) scale(%s)' % (f(x), f(y), f(angle), f(s)))
+
+
+def toolbox(x, y, s=1.0, colour='#d8452e'):
+    """A toolbox standing on the floor: (x, y) the middle of its bottom."""
+    out = P.shadow(0, 2, 70, 8)
+    out += P.path('M-30,-70 V-88 H30 V-70', stroke_width=7)
+    out += P.shaded('M-64,-70 H64 L58,0 H-58 Z', colour, 'M10,-80 H80 V10 H10Z', shade=0.15)
+    out += P.line(-62, -48, 62, -48, stroke_width=P.LW_DETAIL)
+    out += P.rect(-10, -56, 20, 14, rx=3, fill=P.STEEL, stroke_width=2.5)
+    # handles of tools showing over the rim
+    out += P.rect(-46, -92, 12, 24, rx=4, fill='#f2c12e', stroke_width=3)
+    out += P.rect(34, -98, 10, 30, rx=3, fill='#3a6fc4', stroke_width=3)
+    return P.g(out, transform='translate(%s,%s) scale(%s)' % (f(x), f(y), f(s)))
