@@ -70,9 +70,10 @@ Physics
   arrow(x1,y1,x2,y2, colour=RED, w=12, head=30, double=False)
   zigzag(x1,y1,x2,y2, amp=10, n=6, colour=..., w=4)
   field_line(pts, colour=INK, w=4, arrow_at=0.5, closed=False)
-  meter(x, y, r, labels=('-10','0','+10'), deflect=0, letter='G') galvanometer
-  cell_symbol(x, y, gap=14, long=56, short=28, plus=True)  vertical plates,
-       the long (+) plate on the left; lines join at (x-gap/2-?, y)... see doc
+  meter(x, y, r, labels=('-10','0','+10'), deflect=0, letter='G') galvanometer (letter=None: none);
+       .pts: terminal_left, terminal_right
+  cell_symbol(x, y, gap=16, long=64, short=30, plus=True, lead=30)  upright plates on a
+       horizontal line, the long (+) plate on the left; .pts: left, right (lead ends)
   key_symbol(x1, y, x2, open=True)   switch between two contacts on one line
   rheostat_symbol(x, y, w, h, slider=0.6)
   question_mark(x, y, size=200)   big red '?' with ink edge; (x,y) baseline centre
