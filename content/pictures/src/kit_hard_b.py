@@ -319,10 +319,10 @@ def typewriter(cx, y, s=1.0, colour='#3d5a6e'):
                    {'keys_left': (cx - 50 * s, y - 40 * s), 'keys_right': (cx + 50 * s, y - 40 * s)})
 
 
-def battery(cx, cy, length, d, colour='#2f4f8f', band='#e8a23a'):
+def battery(cx, cy, length, d, colour='#2f4f8f', band='#e8a23a', shadow=True):
     """A cylindrical cell lying on its side, its plus end (the nub) on the right."""
     hl, r = length / 2, d / 2
-    out = P.shadow(cx, cy + r + 8, hl * 1.05, 8)
+    out = P.shadow(cx, cy + r + 8, hl * 1.05, 8) if shadow else ''
     out += P.rect(cx + hl - 2, cy - r * 0.32, 14, r * 0.64, rx=3, fill=P.STEEL, stroke_width=LW_DETAIL)
     body = P.d_poly([(cx - hl, cy - r), (cx + hl, cy - r), (cx + hl, cy + r), (cx - hl, cy + r)])
     out += P.path(body, fill=P.lin_grad([(0, P.lighter(colour, 0.3)), (0.5, colour), (1, P.darker(colour, 0.25))]),
