@@ -174,3 +174,99 @@ def pointer(x1, y1, x2, y2):
     out = P.line(x1, y1, x2, y2, stroke=P.INK, stroke_width=11)
     out += P.line(x1, y1, x2, y2, stroke='#c8955a', stroke_width=5)
     return P._part(out)
+
+
+def _trace(charges, start, step, box, back_to, max_steps=900):
+    """Follow the field of point poles from start; stop outside box or at a pole in back_to."""
+    x0, y0, x1, y1 = box
+    x, y = start
+    pts = [(x, y)]
+    for _ in range(max_steps):
+        bx = by = 0.0
+        for (qx, qy, q) in charges:
+            dx, dy = x - qx, y - qy
+            r3 = (dx * dx + dy * dy) ** 1.5 or 1e-9
+            bx += q * dx / r3
+            by += q * dy / r3
+        L = math.hypot(bx, by) or 1e-9
+        x += step * bx / L
+        y += step * by / L
+        pts.append((x, y))
+        if not (x0 <= x <= x1 and y0 <= y <= y1):
+            break
+        if any(math.hypot(x - qx, y - qy) < step * 1.5 for qx, qy in back_to):
+            break
+    return pts
+
+
+def _dashes(pts, every=13, dash=8, colour='#3a3430', w=3.5):
+    """Iron filings: short strokes laid along a traced line."""
+    out = []
+    acc = every / 2
+    for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+        seg = math.hypot(bx - ax, by - ay)
+        while acc <= seg and seg > 0:
+            t = acc / seg
+            x, y = ax + (bx - ax) * t, ay + (by - ay) * t
+            ux, uy = (bx - ax) / seg, (by - ay) / seg
+            out.append('M%s,%s L%s,%s' % (P.f(x - ux * dash / 2), P.f(y - uy * dash / 2),
+                                          P.f(x + ux * dash / 2), P.f(y + uy * dash / 2)))
+            acc += every
+        acc -= seg
+    return P.path(' '.join(out), stroke=colour, stroke_width=w) if out else ''
+
+
+def like_poles(cx, cy, w, h, pole='N', mag_len=118, mag_w=44, gap=120, lines=14, spread=130,
+               arrow_lines=(4, 9)):
+    """Two bar magnets on one line, like poles facing across a gap, with iron filings.
+
+    pole 'N': the facing ends are north (blue) and the filings' arrows leave them;
+    'S': the facing ends are south (red) and the arrows enter them.  The field is
+    traced from point poles at the magnets' ends; everything stays inside w x h."""
+    inner, outer = gap / 2, gap / 2 + mag_len
+    # the lines are traced as for north poles facing; for south poles only the arrows turn round
+    charges = [(-inner + 6, 0, 1), (inner - 6, 0, 1), (-outer + 6, 0, -1), (outer - 6, 0, -1)]
+    sinks = [(-outer + 6, 0), (outer - 6, 0)]
+    box = (-w / 2, -h / 2, w / 2, h / 2)
+    out = ''
+    arrows = ''
+    for side in (-1, 1):
+        qx = side * (inner - 6)
+        for i in range(lines):
+            # start points fan round the facing pole, centred on the gap
+            a = math.radians(-spread + 2 * spread * (i + 0.5) / lines)
+            sx, sy = qx - side * 22 * math.cos(a), 22 * math.sin(a)
+            pts = _trace(charges, (sx, sy), 3.0, box, sinks)
+            out += _dashes(pts)
+            if i in arrow_lines and len(pts) > 30:
+                k = 14
+                (ax, ay), (bx, by) = pts[k], pts[k + 2]
+                if pole == 'S':
+                    ax, ay, bx, by = bx, by, ax, ay
+                arrows += _arrowhead((ax + bx) / 2, (ay + by) / 2, bx - ax, by - ay, 22, P.INK)
+    # the magnets: facing halves in the pole's colour, outer halves the other
+    face_c, back_c = (P.N_COLOUR, P.S_COLOUR) if pole == 'N' else (P.S_COLOUR, P.N_COLOUR)
+    mags = P.bar_magnet(-(inner + mag_len / 2), 0, mag_len, mag_w, first=back_c, second=face_c)
+    mags += P.bar_magnet(inner + mag_len / 2, 0, mag_len, mag_w, first=face_c, second=back_c)
+    clip_d = 'M%s,%s H%s V%s H%s Z' % (P.f(-w / 2), P.f(-h / 2), P.f(w / 2), P.f(h / 2), P.f(-w / 2))
+    body = P.clip(out + mags + arrows, clip_d)
+    return P.g(body, transform='translate(%s,%s)' % (P.f(cx), P.f(cy)))
+
+
+def card(x, y, w, h, inner, angle=0):
+    """A white card centred on (x, y) showing `inner` (drawn about the origin)."""
+    out = P.rect(-w / 2 + 4, -h / 2 + 6, w, h, rx=8, fill='#000', fill_opacity=0.15, stroke='none')
+    out += P.rect(-w / 2, -h / 2, w, h, rx=8, fill='#ffffff')
+    out += inner
+    return P.g(out, transform='translate(%s,%s) rotate(%s)' % (P.f(x), P.f(y), P.f(angle)))
+
+
+def tail_short(cx, cy, w, h, mouth, stop=78, radius=24):
+    """A tail point for P.bubble(..., gap=0) on a bubble above the speaker: the wedge
+    still aims at the mouth but ends `stop` px short of it, above the head, so it does
+    not cover the face.  Follows the bubble's own rule for where the wedge's base sits."""
+    x0, x1, y1 = cx - w / 2, cx + w / 2, cy + h / 2
+    tx, ty = mouth
+    bx = max(x0 + radius + 22, min(x1 - radius - 22, tx + (cx - tx) * 0.35))
+    ux, uy, L = _unit((bx, y1), mouth)
+    return (tx - ux * stop, ty - uy * stop)
