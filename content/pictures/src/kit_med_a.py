@@ -133,9 +133,11 @@ def post(x, y, sign=None, side='left', size=40, colour=P.STEEL):
     out += P.rect(x - 12, y - 16, 24, 20, rx=5, fill=colour, stroke_width=3)
     for k in (-5, 0, 5):
         out += P.line(x + k, y - 13, x + k, y + 1, stroke='#6f7a86', stroke_width=2)
-    if sign:
-        sx = x - 34 if side == 'left' else x + 34
-        out += P.text(sx, y + size * 0.3, sign, size, 'sans-bold', P.INK)
+    if sign:   # on a white disc, so that the mark stays legible on any ground
+        sx = x - 38 if side == 'left' else x + 38
+        sy = y + 4
+        out += P.circle(sx, sy, size * 0.5, fill='#fff', stroke_width=3)
+        out += P.text(sx, sy + size * 0.33, sign, size, 'sans-bold', P.INK)
     return P._part(out)
 
 
@@ -185,3 +187,19 @@ def callout(cx, cy, r, fx, fy, fw, fh, fill='#fbfaf6'):
     clip_d = 'M%s,%s A%s,%s 0 1 0 %s,%s A%s,%s 0 1 0 %s,%s Z' % (
         P.f(cx - r), P.f(cy), P.f(r), P.f(r), P.f(cx + r), P.f(cy), P.f(r), P.f(r), P.f(cx - r), P.f(cy))
     return P._part(under, {'clip': clip_d}), P._part(ring)
+
+
+def tail_gap(bubble_xy, mouth, head, rx, ry, margin=6):
+    """How far short of the mouth a bubble's tail must stop so that it ends at
+    the outline of the head (an ellipse rx x ry round `head`) instead of
+    running across the face; bubble_xy is where the tail leaves the bubble."""
+    bx, by = bubble_xy
+    mx, my = mouth
+    L = math.hypot(mx - bx, my - by) or 1
+    ux, uy = (mx - bx) / L, (my - by) / L
+    # walk from the bubble towards the mouth until inside the enlarged ellipse
+    for k in range(int(L)):
+        px, py = bx + ux * k, by + uy * k
+        if ((px - head[0]) / (rx + margin)) ** 2 + ((py - head[1]) / (ry + margin)) ** 2 <= 1:
+            return L - k
+    return 4
