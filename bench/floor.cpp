@@ -1,0 +1,32 @@
+// The floor: a minimal Qt Widgets window of the program's size with one
+// 297 x 297 picture and a few buttons. Our program is measured against it.
+
+#include "probe.h"
+
+#include <QApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(800, 539);
+    auto* picture = new QLabel(&window);
+    picture->setGeometry(16, 88, 297, 297);
+    QImageReader reader(QStringLiteral(":/floor/picture.jpg"));
+    reader.setScaledSize(QSize(297, 297));
+    picture->setPixmap(QPixmap::fromImage(reader.read()));
+    int x = 24;
+    for (const char* caption : {"one", "two", "three"}) {
+        auto* button = new QPushButton(QString::fromLatin1(caption), &window);
+        button->setGeometry(x, 408, 137, 41);
+        x += 144;
+    }
+    window.move(window.screen()->availableGeometry().center() - window.rect().center());
+    probe::onFirstFrame(&window);
+    window.show();
+    return app.exec();
+}

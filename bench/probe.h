@@ -1,0 +1,23 @@
+#pragma once
+
+// Shared by the two probe programs: marks the first frame of a window on
+// screen and reports the process's memory, for the benchmark driver.
+
+#include <QWidget>
+
+#include <functional>
+
+namespace probe {
+
+// After the first frame of `window` has been painted, prints
+// "first_frame_ns <CLOCK_MONOTONIC>" and "rss_first_frame_kb <peak RSS>",
+// then calls `next` (or quits when it is empty).
+void onFirstFrame(QWidget* window, std::function<void()> next = {});
+
+// Peak resident set size of this process so far, in KiB.
+long peakRssKb();
+
+// Bytes of heap in use (malloc's view), to catch allocations in a handler.
+long heapInUse();
+
+} // namespace probe

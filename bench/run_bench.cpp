@@ -1,0 +1,242 @@
+// The benchmark: our program against the floor (a minimal Qt Widgets window),
+// started alternately many times under offscreen and under Xvfb; then the
+// cost of every handler in wall time, heap growth and instructions.
+// Writes report.txt and report.png into the output folder.
+//
+//   run_bench [--runs N] [--out DIR]
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMap>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <QThread>
+
+#include <algorithm>
+#include <time.h>
+
+namespace {
+
+long long monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+struct Stats {
+    double median = 0, low = 0, high = 0; // median and the 10th and 90th percentiles
+};
+
+Stats stats(QList<double> values)
+{
+    if (values.isEmpty())
+        return {};
+    std::sort(values.begin(), values.end());
+    auto at = [&](double q) { return values[qsizetype(q * double(values.size() - 1) + 0.5)]; };
+    return {at(0.5), at(0.1), at(0.9)};
+}
+
+struct Run {
+    double startMs = 0;
+    double rssMiB = 0;
+};
+
+// Starts `program`, waits for it, and reads what the probe printed.
+QMap<QString, QStringList> runProbe(const QString& program, const QStringList& args, const QString& platform,
+                                    const QString& display, long long* startedNs = nullptr,
+                                    const QString& wrapper = {})
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", platform);
+    if (!display.isEmpty())
+        env.insert("DISPLAY", display);
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    if (startedNs)
+        *startedNs = monotonicNs();
+    if (wrapper.isEmpty())
+        process.start(program, args);
+    else
+        process.start(wrapper.split(' ').first(), wrapper.split(' ').mid(1) + QStringList{program} + args);
+    if (!process.waitForFinished(600000) || process.exitCode() != 0)
+        qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
+    QMap<QString, QStringList> out;
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        const QStringList words = QString::fromUtf8(line).split(' ', Qt::SkipEmptyParts);
+        if (words.size() >= 2)
+            out[words[0]] << words.mid(1).join(' ');
+    }
+    return out;
+}
+
+Run startOnce(const QString& program, const QString& platform, const QString& display)
+{
+    long long started = 0;
+    const auto out = runProbe(program, {}, platform, display, &started);
+    return {double(out["first_frame_ns"].value(0).toLongLong() - started) / 1e6,
+            out["rss_first_frame_kb"].value(0).toDouble() / 1024.0};
+}
+
+QString startXvfb(QProcess& xvfb)
+{
+    for (int n = 90; n < 120; ++n) {
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            continue;
+        xvfb.start("Xvfb", {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        for (int i = 0; i < 50 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); ++i)
+            QThread::msleep(100);
+        QThread::msleep(200);
+        return QStringLiteral(":%1").arg(n);
+    }
+    qFatal("no free X display");
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // the driver itself shows nothing
+    QGuiApplication app(argc, argv);          // for QPainter text in the chart
+    QCommandLineParser parser;
+    parser.addOption({"runs", "starts of each program per platform", "N", "25"});
+    parser.addOption({"out", "folder for report.txt and report.png", "DIR", BENCH_OUT_DIR});
+    parser.addHelpOption();
+    parser.process(app);
+    const int runs = parser.value("runs").toInt();
+    const QDir out(parser.value("out"));
+    QDir().mkpath(out.path());
+
+    const QString ours = EMTEST_PROBE, floor = FLOOR_PROBE;
+    QProcess xvfb;
+    const QString display = startXvfb(xvfb);
+
+    QString report;
+    QTextStream text(&report);
+    text << "Start-up: process start to first frame, " << runs << " alternating starts each\n\n";
+    text << QString("%1 %2 %3 %4 %5\n").arg("", -10).arg("program", -8).arg("median ms", 10).arg("p10-p90 ms", 16).arg("peak RSS MiB", 14);
+
+    struct Figure {
+        QString label;
+        double ours, floor;
+    };
+    QList<Figure> figures;
+    for (const QString platform : {"offscreen", "xcb"}) {
+        QList<double> startOurs, startFloor, rssOurs, rssFloor;
+        for (int i = 0; i < runs; ++i) {
+            // Alternate which goes first, so neither always meets a warm cache.
+            const bool oursFirst = i % 2 == 0;
+            for (int k = 0; k < 2; ++k) {
+                const bool isOurs = (k == 0) == oursFirst;
+                const Run r = startOnce(isOurs ? ours : floor, platform, display);
+                (isOurs ? startOurs : startFloor) << r.startMs;
+                (isOurs ? rssOurs : rssFloor) << r.rssMiB;
+            }
+        }
+        const Stats so = stats(startOurs), sf = stats(startFloor), ro = stats(rssOurs), rf = stats(rssFloor);
+        for (const auto& [name, s, r] : {std::tuple{QString("emtest"), so, ro}, std::tuple{QString("floor"), sf, rf}})
+            text << QString("%1 %2 %3 %4 %5\n").arg(platform, -10).arg(name, -8).arg(s.median, 10, 'f', 1)
+                        .arg(QString("%1-%2").arg(s.low, 0, 'f', 1).arg(s.high, 0, 'f', 1), 16).arg(r.median, 14, 'f', 1);
+        text << QString("%1 ratio start %2 (target <= 1.15), RSS +%3 MiB (target <= +16)\n\n")
+                    .arg(platform, -10).arg(so.median / sf.median, 0, 'f', 3).arg(ro.median - rf.median, 0, 'f', 1);
+        figures << Figure{platform + " start ms", so.median, sf.median} << Figure{platform + " RSS MiB", ro.median, rf.median};
+    }
+
+    // Handlers: wall time and heap growth over many whole tests.
+    const auto whole = runProbe(ours, {"--whole-test"}, "offscreen", {});
+    QMap<QString, QList<double>> micros;
+    QMap<QString, long> heapGrowth;
+    QStringList order;
+    for (const QString& line : whole["handler"]) {
+        const QStringList f = line.split(' ');
+        if (!micros.contains(f[0]))
+            order << f[0];
+        micros[f[0]] << f[1].toDouble() / 1000.0;
+        heapGrowth[f[0]] = std::max(heapGrowth.value(f[0]), f[2].toLong());
+    }
+    text << "Peak RSS after whole tests at every level: "
+         << QString::number(whole["rss_after_test_kb"].value(0).toDouble() / 1024.0, 'f', 1) << " MiB\n\n";
+
+    // Instructions per handler: one callgrind dump per click.
+    QMap<QString, QList<double>> instructions;
+    const QString cgDir = out.filePath("callgrind");
+    QDir(cgDir).removeRecursively();
+    QDir().mkpath(cgDir);
+    runProbe(ours, {"--callgrind"}, "offscreen", {}, nullptr,
+             "valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=" + cgDir + "/cg.out");
+    const QRegularExpression trigger("^desc: Trigger: Client Request: (\\S+)"), total("^(?:summary|totals): (\\d+)");
+    for (const QString& name : QDir(cgDir).entryList({"cg.out.*"})) {
+        QFile dump(cgDir + "/" + name);
+        dump.open(QIODevice::ReadOnly);
+        QString handler;
+        double ir = -1;
+        for (const QByteArray& raw : dump.readAll().split('\n')) {
+            const QString line = QString::fromUtf8(raw);
+            if (auto m = trigger.match(line); m.hasMatch())
+                handler = m.captured(1);
+            if (auto m = total.match(line); m.hasMatch())
+                ir = m.captured(1).toDouble();
+        }
+        if (!handler.isEmpty() && ir >= 0)
+            instructions[handler] << ir;
+    }
+
+    text << QString("%1 %2 %3 %4 %5\n").arg("handler", -8).arg("median us", 10).arg("max us", 10).arg("max heap B", 11).arg("instructions", 13);
+    double worst = 0;
+    for (const QString& h : order) {
+        const Stats s = stats(micros[h]);
+        const QList<double> all = micros[h];
+        const double max = *std::max_element(all.begin(), all.end());
+        worst = std::max(worst, s.median);
+        text << QString("%1 %2 %3 %4 %5\n").arg(h, -8).arg(s.median, 10, 'f', 1).arg(max, 10, 'f', 1)
+                    .arg(heapGrowth[h], 11).arg(stats(instructions[h]).median, 13, 'f', 0);
+    }
+    text << "\nTargets: every handler under 200 us (median) and no picture-sized heap growth.\n";
+
+    QFile file(out.filePath("report.txt"));
+    file.open(QIODevice::WriteOnly);
+    file.write(report.toUtf8());
+    QTextStream(stdout) << report;
+
+    // The chart: each figure as a pair of bars, ours against the floor's; then
+    // the handlers' median times.
+    QImage chart(900, 60 + 46 * int(figures.size()) + 40 + 22 * int(order.size()), QImage::Format_RGB32);
+    chart.fill(Qt::white);
+    QPainter p(&chart);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.drawText(20, 28, "emtest (blue) against the floor (grey); handlers in microseconds (200 us line)");
+    int y = 50;
+    for (const Figure& f : figures) {
+        const double scale = 560.0 / std::max(f.ours, f.floor);
+        p.drawText(20, y + 14, f.label);
+        p.fillRect(QRectF(180, y, f.ours * scale, 16), QColor("#3a6fd8"));
+        p.fillRect(QRectF(180, y + 18, f.floor * scale, 16), QColor("#9a9a9a"));
+        p.drawText(QPointF(190 + f.ours * scale, y + 13), QString::number(f.ours, 'f', 1));
+        p.drawText(QPointF(190 + f.floor * scale, y + 31), QString::number(f.floor, 'f', 1));
+        y += 46;
+    }
+    y += 20;
+    const double hscale = 560.0 / std::max(worst, 200.0);
+    p.setPen(QPen(Qt::red, 1, Qt::DashLine));
+    p.drawLine(QPointF(180 + 200 * hscale, y - 10), QPointF(180 + 200 * hscale, y + 22 * order.size()));
+    p.setPen(Qt::black);
+    for (const QString& h : order) {
+        const double m = stats(micros[h]).median;
+        p.drawText(20, y + 13, h);
+        p.fillRect(QRectF(180, y, m * hscale, 16), QColor("#2e9d5b"));
+        p.drawText(QPointF(190 + m * hscale, y + 13), QString::number(m, 'f', 1));
+        y += 22;
+    }
+    p.end();
+    chart.save(out.filePath("report.png"));
+
+    xvfb.terminate();
+    xvfb.waitForFinished();
+    return 0;
+}
