@@ -381,3 +381,66 @@ def charge(x, y, r, sign='-', colour='#3b7be0'):
     if sign == '+':
         out += P.line(x, y - r * 0.45, x, y + r * 0.45, stroke='#fff', stroke_width=max(5, r * 0.18))
     return P._part(out)
+
+
+def curved_arrow(pts, colour=P.GREEN, w=8, head=26, double=True):
+    """A smooth arrow through pts, with a head at the last point (and at the
+    first one too when double)."""
+    def head_at(tip, before):
+        L = math.hypot(tip[0] - before[0], tip[1] - before[1]) or 1
+        ux, uy = (tip[0] - before[0]) / L, (tip[1] - before[1]) / L
+        bx, by = tip[0] - ux * head, tip[1] - uy * head
+        hw = w * 1.3 + 6
+        return P.polygon([(bx - uy * hw, by + ux * hw), tip, (bx + uy * hw, by - ux * hw)], fill=colour,
+                         stroke=INK, stroke_width=3.5)
+
+    def trim(a, b):   # stop the shaft inside the head
+        L = math.hypot(a[0] - b[0], a[1] - b[1]) or 1
+        return (a[0] + (b[0] - a[0]) / L * head * 0.8, a[1] + (b[1] - a[1]) / L * head * 0.8)
+    body = list(pts)
+    body[-1] = trim(pts[-1], pts[-2])
+    if double:
+        body[0] = trim(pts[0], pts[1])
+    d = P.d_smooth(body)
+    out = P.path(d, stroke=INK, stroke_width=w + 7) + P.path(d, stroke=colour, stroke_width=w)
+    out += head_at(pts[-1], pts[-2])
+    if double:
+        out += head_at(pts[0], pts[1])
+    return P._part(out)
+
+
+def pole_box(x, y, w, h):
+    """A magnet pole shown as a plain outline box, its pole left for the pupil to find."""
+    out = P.rect(x, y, w, h, rx=8, fill='#fbfbf8', stroke_width=5)
+    return P._part(out)
+
+
+def arrow_to_viewer(x1, y1, x2, y2, w1, w2, head, head_r, colour=P.RED):
+    """An arrow drawn in perspective as coming out of the picture: a shaft that
+    widens from w1 to w2, a cone head whose round back rim shows."""
+    L = math.hypot(x2 - x1, y2 - y1) or 1
+    ux, uy = (x2 - x1) / L, (y2 - y1) / L
+    nx, ny = -uy, ux
+
+    def pt(s, n):
+        return (x1 + ux * s + nx * n, y1 + uy * s + ny * n)
+    sb = L - head
+    shaft = [pt(0, w1 / 2), pt(sb, w2 / 2), pt(sb, -w2 / 2), pt(0, -w1 / 2)]
+    light = [pt(0, 0), pt(sb, 0), pt(sb, -w2 / 2), pt(0, -w1 / 2)]
+    out = P.path(P.d_poly(shaft), fill=colour, stroke='none')
+    out += P.path(P.d_poly(light), fill='#fff', stroke='none', fill_opacity=0.3)
+    out += P.path(P.d_poly(shaft), fill='none', stroke_width=3.5)
+    # the cone: its back rim (a half ellipse across the shaft), then the sides to the tip
+    ang = math.degrees(math.atan2(uy, ux))
+    bx, by = pt(sb, 0)
+    rim_ry = head_r * 0.42
+    cone = 'M%s,%s L%s,%s L%s,%s A%s,%s %s 0 0 %s,%s Z' % (
+        f(pt(sb, head_r)[0]), f(pt(sb, head_r)[1]), f(x2), f(y2), f(pt(sb, -head_r)[0]), f(pt(sb, -head_r)[1]),
+        f(rim_ry), f(head_r), f(ang), f(pt(sb, head_r)[0]), f(pt(sb, head_r)[1]))
+    out += P.path(cone, fill=colour, stroke='none')
+    out += P.clip(P.path(P.d_poly([pt(sb - rim_ry - 4, 0), (x2, y2), pt(sb - rim_ry - 4, -head_r - 6)]),
+                         fill='#fff', stroke='none', fill_opacity=0.3), cone)
+    out += P.clip(P.path(P.d_poly([pt(sb - rim_ry - 4, head_r * 0.35), (x2, y2), pt(sb - rim_ry - 4, head_r + 6)]),
+                         fill='#000', stroke='none', fill_opacity=0.15), cone)
+    out += P.path(cone, fill='none', stroke_width=3.5)
+    return P._part(out)
