@@ -106,52 +106,61 @@ def transformer_symbol(cx, cy, core_h=230, core_w=26, gap=70, turns=(5, 5), amp=
 def box_magnet(fx, fy, w, h, depth, ang=-35, near=P.S_COLOUR, far=P.N_COLOUR, split=0.5,
                near_face=None):
     """A bar magnet drawn in oblique perspective: its near end face is the
-    rectangle (fx, fy, w, h), its axis goes into the picture along the angle
-    `ang` (degrees, screen, negative = up and to the right) for `depth` px.
-    The near half has colour `near`, the far half `far`; the top face and the
-    right side face are drawn, the far end face is hidden by the body.
-    Returns a Part with .pts: 'axis_near', 'axis_far' (centres of the end faces)
-    and .back / .front: the body split at `cut` for a loop to pass between."""
+    rectangle (fx, fy, w, h), its axis goes into the picture along the screen
+    angle `ang` (degrees; negative = up and to the right) for `depth` px.  The
+    near half (up to the fraction `split`) has colour `near`, the rest `far`;
+    the near face, the top face and the right side face show.
+    .pts: axis_near, axis_far (centres of the end faces), dir (unit vector of
+    the axis on screen, into the picture).  .cut(t) -> (back, front): the body
+    beyond and before the fraction t of its depth, to draw a loop between."""
     a = math.radians(ang)
     dx, dy = math.cos(a) * depth, math.sin(a) * depth
     near_face = near_face or P.lighter(near, 0.45)
 
-    def seg(t0, t1, colour):
-        """Top and side faces of the slice between fractions t0 and t1 of the depth."""
-        x0, y0 = fx + dx * t0, fy + dy * t0
-        x1, y1 = fx + dx * t1, fy + dy * t1
+    def at(t):
+        return fx + dx * t, fy + dy * t
+
+    def faces(t0, t1, colour):
+        (x0, y0), (x1, y1) = at(t0), at(t1)
         top = [(x0, y0), (x0 + w, y0), (x1 + w, y1), (x1, y1)]
         side = [(x0 + w, y0), (x1 + w, y1), (x1 + w, y1 + h), (x0 + w, y0 + h)]
-        o = P.polygon(top, fill=P.lighter(colour, 0.12), stroke_width=P.LW_DETAIL)
-        o += P.polygon(side, fill=P.darker(colour, 0.22), stroke_width=P.LW_DETAIL)
+        o = P.polygon(top, fill=P.lighter(colour, 0.12), stroke='none')
+        o += P.polygon(side, fill=P.darker(colour, 0.22), stroke='none')
+        # a soft highlight along the top face
+        o += P.polygon([(x0 + w * 0.12, y0), (x0 + w * 0.3, y0), (x1 + w * 0.3, y1), (x1 + w * 0.12, y1)],
+                       fill='#fff', fill_opacity=0.22, stroke='none')
         return o
 
-    def end_face(t, colour):
-        x0, y0 = fx + dx * t, fy + dy * t
-        return P.rect(x0, y0, w, h, fill=colour, stroke_width=P.LW, rx=1)
+    def edges(t0, t1):
+        (x0, y0), (x1, y1) = at(t0), at(t1)
+        o = P.line(x0, y0, x1, y1) + P.line(x0 + w, y0, x1 + w, y1)
+        o += P.line(x0 + w, y0 + h, x1 + w, y1 + h)
+        return o
 
-    def slab(t0, t1, last_face):
-        """Faces of the body between t0 and t1 (far to near order)."""
+    def slab(t0, t1):
         o = ''
         if t1 > split:
-            o += seg(max(t0, split), t1, far)
+            o += faces(max(t0, split), t1, far)
         if t0 < split:
-            o += seg(t0, min(t1, split), near)
-        if last_face:
-            o += end_face(t0, near_face if t0 == 0 else (near if t0 < split else far))
+            o += faces(t0, min(t1, split), near)
+        if t0 < split < t1:     # the line where the colours meet
+            xs, ys = at(split)
+            o += P.path(P.d_poly([(xs, ys), (xs + w, ys), (xs + w, ys + h)], False), stroke_width=P.LW_DETAIL)
+        o += edges(t0, t1)
+        if t1 == 1.0:           # the far end's outline
+            xe, ye = at(1.0)
+            o += P.path(P.d_poly([(xe, ye), (xe + w, ye), (xe + w, ye + h)], False))
+        if t0 == 0.0:
+            o += P.rect(fx, fy, w, h, fill=near_face, rx=1)
         return o
 
     def cut(t):
-        """Everything from the far end to the fraction t (drawn before a loop), and
-        everything from t to the near end (drawn after it)."""
-        back = slab(t, 1.0, False)
-        front = slab(0.0, t, True)
-        return back, front
+        # the back part starts a little early, under the front part: no seam shows
+        return slab(t - 0.02, 1.0), slab(0.0, t)
 
-    whole = slab(0.0, 1.0, True)
-    p = P._part(whole, {'axis_near': (fx + w / 2, fy + h / 2),
-                        'axis_far': (fx + w / 2 + dx, fy + h / 2 + dy),
-                        'dir': (dx / depth, dy / depth)})
+    p = P._part(slab(0.0, 1.0), {'axis_near': (fx + w / 2, fy + h / 2),
+                                 'axis_far': (fx + w / 2 + dx, fy + h / 2 + dy),
+                                 'dir': (dx / depth, dy / depth)})
     p.cut = cut
     return p
 
@@ -268,3 +277,26 @@ def toolbox(x, y, s=1.0, colour='#d8452e'):
     out += P.rect(-46, -92, 12, 24, rx=4, fill='#f2c12e', stroke_width=3)
     out += P.rect(34, -98, 10, 30, rx=3, fill='#3a6fc4', stroke_width=3)
     return P.g(out, transform='translate(%s,%s) scale(%s)' % (f(x), f(y), f(s)))
+
+
+def heading_lines(cx, y, lines, size=40, fill=P.INK, ribbon='#fff8e0'):
+    """A title of several centred lines on one light rounded ribbon; y is the
+    first line's baseline."""
+    lh = size * 1.2
+    w = max(P.text_width(s, size) for s in lines) + 48
+    top = y - size * 0.98
+    h = size * 1.36 + lh * (len(lines) - 1)
+    out = P.rect(cx - w / 2, top, w, h, rx=16, fill=ribbon, stroke_width=P.LW_DETAIL)
+    for i, s in enumerate(lines):
+        out += P.text(cx, y + i * lh, s, size, fill=fill)
+    return P._part(out, box=(cx - w / 2, top, cx + w / 2, top + h))
+
+
+def wire_loop(cx, cy, hw, hh, colour='#d98a2a', w=8):
+    """A closed rectangular loop of thick wire, seen face-on, with slightly rounded corners."""
+    d = 'M%s,%s H%s V%s H%s Z' % (f(cx - hw), f(cy - hh), f(cx + hw), f(cy + hh), f(cx - hw))
+    out = P.path(d, stroke=P.INK, stroke_width=w + 6, stroke_linejoin='round')
+    out += P.path(d, stroke=colour, stroke_width=w, stroke_linejoin='round')
+    out += P.path(d, stroke='#fff', stroke_width=w * 0.3, stroke_opacity=0.35, transform='translate(-1,-1.5)')
+    return P._part(out, {'tl': (cx - hw, cy - hh), 'tr': (cx + hw, cy - hh),
+                         'bl': (cx - hw, cy + hh), 'br': (cx + hw, cy + hh)})
