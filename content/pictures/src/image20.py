@@ -12,7 +12,7 @@ def build():
     # the experiment on a white board
     doc.add(P.rect(24, 22, 664, 280, rx=20, fill='#ffffff', stroke_width=P.LW_DETAIL))
     mx, my, mr = 140, 142, 92
-    g = P.meter(mx, my, mr, labels=('-10', '0', '+10'), deflect=32, letter='G')
+    g = P.meter(mx, my, mr, labels=(), deflect=32, letter=None)
     ccx, ccy = 476, 146
     magnet = P.bar_magnet(-40, 0, 200, 54, first=P.N_COLOUR, second=P.S_COLOUR)
     c = P.coil(ccx, ccy, 170, 62, 7, colour=P.GREEN, wire=8, tilt=0.3, core=magnet)
