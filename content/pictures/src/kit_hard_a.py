@@ -270,3 +270,113 @@ def tail_short(cx, cy, w, h, mouth, stop=78, radius=24):
     bx = max(x0 + radius + 22, min(x1 - radius - 22, tx + (cx - tx) * 0.35))
     ux, uy, L = _unit((bx, y1), mouth)
     return (tx - ux * stop, ty - uy * stop)
+
+
+# ------------------------------------------------------ the disc-jockey scene
+
+def headphones(head, scale=1.0, colour='#2e2e3a', cup='#e0483a'):
+    """Headphones over a figure's head; head = figure.pts['head'] (man sized 37 x 41)."""
+    hx, hy = head
+    rx, ry = 37 * scale, 41 * scale
+    band = 'M%s,%s C%s,%s %s,%s %s,%s' % (P.f(hx - rx - 6), P.f(hy - 2), P.f(hx - rx - 8), P.f(hy - ry - 34),
+                                          P.f(hx + rx + 8), P.f(hy - ry - 34), P.f(hx + rx + 6), P.f(hy - 2))
+    out = P.path(band, stroke=P.INK, stroke_width=15) + P.path(band, stroke=colour, stroke_width=8)
+    for sgn in (-1, 1):
+        cx = hx + sgn * (rx + 4)
+        out += P.rect(cx - 11, hy - 24, 22, 44, rx=10, fill=cup)
+        out += P.rect(cx - 6 + sgn * 4, hy - 16, 6, 28, rx=3, fill='#fff', fill_opacity=0.35, stroke='none')
+    return P._part(out)
+
+
+def mixing_desk(x, y, w, h, top=34):
+    """A console seen from the front and a little above: (x, y) the back edge's left end.
+
+    Two turntables at the ends and a mixer with faders and knobs between them."""
+    out = P.shadow(x + w / 2, y + top + h, w * 0.52, 10)
+    # top surface (a slanted band) and the front panel
+    surf = 'M%s,%s H%s L%s,%s H%s Z' % (P.f(x + 10), P.f(y), P.f(x + w - 10), P.f(x + w), P.f(y + top), P.f(x))
+    out += P.path(surf, fill='#4a4658')
+    out += P.shaded('M%s,%s H%s V%s H%s Z' % (P.f(x), P.f(y + top), P.f(x + w), P.f(y + top + h), P.f(x)),
+                    '#34313f', 'M%s,%s h%s v%s h-%s Z' % (P.f(x + w * 0.6), P.f(y + top - 4), P.f(w), P.f(h + 10),
+                                                           P.f(w)), shade=0.18)
+    # a row of lights along the front
+    for k in range(9):
+        lx = x + 30 + k * (w - 60) / 8
+        out += P.circle(lx, y + top + 18, 5, fill=('#5ad0f0', '#f0d050', '#f07ab0')[k % 3], stroke_width=2.5)
+    # turntables on the top
+    for tx in (x + 62, x + w - 62):
+        out += P.ellipse(tx, y + top / 2, 46, 14, fill='#1e1c24', stroke_width=P.LW_DETAIL)
+        out += P.ellipse(tx, y + top / 2, 16, 5, fill='#e0483a', stroke_width=2.5)
+    # the mixer: faders and knobs
+    mx0, mx1 = x + 118, x + w - 118
+    for k in range(3):
+        fx = mx0 + 12 + k * (mx1 - mx0 - 24) / 2
+        out += P.line(fx - 4, y + 8, fx + 4, y + top - 8, stroke='#1e1c24', stroke_width=4)
+        out += P.rect(fx - 7, y + 10 + 6 * k, 14, 8, rx=2, fill='#e8e8ee', stroke_width=2.5)
+    return P._part(out)
+
+
+def cassette(x, y, w=200, h=118):
+    """A video cassette seen from the front, centred on (x, y)."""
+    out = P.rect(x - w / 2 + 5, y - h / 2 + 7, w, h, rx=8, fill='#000', fill_opacity=0.15, stroke='none')
+    out += P.shaded('M%s,%s H%s V%s H%s Z' % (P.f(x - w / 2), P.f(y - h / 2), P.f(x + w / 2), P.f(y + h / 2),
+                                             P.f(x - w / 2)), '#2e2c34',
+                    'M%s,%s h%s v%s h-%s Z' % (P.f(x - w / 2), P.f(y + h * 0.2), P.f(w), P.f(h), P.f(w)))
+    # the label strip (left blank) and the window onto the two reels of tape
+    out += P.rect(x - w / 2 + 16, y - h / 2 + 12, w - 32, 26, rx=4, fill='#f2ead0', stroke_width=P.LW_DETAIL)
+    out += P.rect(x - w * 0.3, y - 6, w * 0.6, 44, rx=8, fill='#6a6478', stroke_width=P.LW_DETAIL)
+    for sgn in (-1, 1):
+        cx = x + sgn * w * 0.16
+        out += P.circle(cx, y + 16, 17, fill='#5a3a26', stroke_width=P.LW_DETAIL)
+        out += P.circle(cx, y + 16, 7, fill='#f0f0f0', stroke_width=2.5)
+    out += P.rect(x - w / 2 + 10, y - h / 2 + 4, w - 20, 4, fill='#fff', fill_opacity=0.25, stroke='none')
+    return P._part(out)
+
+
+def floppy(x, y, s=132, colour='#2f5fb0'):
+    """A floppy disk centred on (x, y): metal shutter on top, blank label below."""
+    h = s / 2
+    body = 'M%s,%s H%s L%s,%s V%s H%s Z' % (P.f(x - h), P.f(y - h), P.f(x + h - 16), P.f(x + h), P.f(y - h + 16),
+                                           P.f(y + h), P.f(x - h))
+    out = P.path(body, fill='#000', fill_opacity=0.15, stroke='none', transform='translate(5,7)')
+    out += P.shaded(body, colour, 'M%s,%s h%s v%s h-%s Z' % (P.f(x + 6), P.f(y - h - 4), P.f(s), P.f(s + 8), P.f(s)))
+    out += P.rect(x - s * 0.24, y - h, s * 0.5, s * 0.36, rx=3,
+                  fill=P.lin_grad([(0, '#eef2f5'), (1, '#9aa6b0')], 0, 0, 1, 1), stroke_width=P.LW_DETAIL)
+    out += P.rect(x + s * 0.06, y - h + 8, s * 0.1, s * 0.2, rx=2, fill='#3a3f48', stroke='none')
+    out += P.rect(x - s * 0.36, y - s * 0.02, s * 0.72, s * 0.46, rx=4, fill='#f6f4ec', stroke_width=P.LW_DETAIL)
+    for k in range(3):
+        ly = y + s * 0.08 + k * s * 0.11
+        out += P.line(x - s * 0.28, ly, x + s * 0.28, ly, stroke='#9ab0d0', stroke_width=2.5)
+    return P._part(out)
+
+
+def layers_disc(cx, cy, r, top_label, bottom_label, split=-0.12):
+    """A round magnified cut: a brown working layer over a turquoise base, each labelled.
+
+    split: where the layers meet, as a share of r below (+) or above (-) the centre."""
+    ys = cy + r * split
+    circ = 'M%s,%s A%s,%s 0 1 0 %s,%s A%s,%s 0 1 0 %s,%s Z' % (
+        P.f(cx - r), P.f(cy), P.f(r), P.f(r), P.f(cx + r), P.f(cy), P.f(r), P.f(r), P.f(cx - r), P.f(cy))
+    brown, turq = '#7a4a2a', '#3cc2c0'
+    inner = P.rect(cx - r, cy - r, 2 * r, ys - (cy - r), fill=brown, stroke='none')
+    inner += P.rect(cx - r, ys, 2 * r, cy + r - ys, fill=turq, stroke='none')
+    # magnetic grains in the working layer
+    import random
+    rnd = random.Random(29)
+    grains = ''
+    for _ in range(70):
+        gx, gy = rnd.uniform(cx - r, cx + r), rnd.uniform(cy - r, ys - 6)
+        grains += P.ellipse(gx, gy, 6, 2.5, fill='#4e2c16', stroke='none',
+                            transform='rotate(%d %s %s)' % (rnd.randint(-20, 20), P.f(gx), P.f(gy)))
+    inner += grains
+    inner += P.rect(cx - r, ys - 3, 2 * r, 6, fill='#000', fill_opacity=0.2, stroke='none')
+    inner += P.line(cx - r, ys, cx + r, ys, stroke_width=P.LW_DETAIL)
+    out = P.circle(cx + 5, cy + 7, r, fill='#000', fill_opacity=0.15, stroke='none')
+    out += P.clip(inner, circ)
+    out += P.path(circ, fill='none', stroke='#fff', stroke_width=14)
+    out += P.path(circ, fill='none', stroke=P.INK, stroke_width=P.LW + 1)
+    top_y = ys - 20
+    bot_y = ys + (cy + r - ys) * 0.5
+    out += P.text(cx, top_y, top_label, 34, 'serif-bold', '#ffffff', stroke=P.INK, stroke_width=7)
+    out += P.text(cx, bot_y + 12, bottom_label, 34, 'serif-bold', P.INK)
+    return P._part(out)
