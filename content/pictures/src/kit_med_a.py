@@ -203,3 +203,43 @@ def tail_gap(bubble_xy, mouth, head, rx, ry, margin=6):
         if ((px - head[0]) / (rx + margin)) ** 2 + ((py - head[1]) / (ry + margin)) ** 2 <= 1:
             return L - k
     return 4
+
+
+def dial_meter(x, y, w, h, labels, unit, value=0.5, span=96, case='#46566e'):
+    """A box-shaped pointer instrument: (x, y) top left; a white window with an
+    arc scale carrying `labels` evenly, `unit` under the arc, the pointer at
+    `value` (0..1 of the scale).  .pts: window box, pivot."""
+    out = P.shadow(x + w / 2, y + h + 6, w * 0.55, 10)
+    out += P.rect(x, y, w, h, rx=22, fill=P.lin_grad([(0, P.lighter(case, 0.18)), (1, P.darker(case, 0.12))]))
+    wx, wy, ww, wh = x + 20, y + 20, w - 40, h * 0.72
+    out += P.rect(wx, wy, ww, wh, rx=12, fill='#fbfaf4', stroke_width=P.LW_DETAIL)
+    px, py = x + w / 2, wy + wh - 16            # pivot
+    rs = min(ww * 0.5, wh) * 0.8
+    a0, a1 = -span / 2, span / 2
+
+    def at(a, r):
+        a = math.radians(a)
+        return px + r * math.sin(a), py - r * math.cos(a)
+    s0, s1 = at(a0, rs), at(a1, rs)
+    out += P.path('M%s,%s A%s,%s 0 0 1 %s,%s' % (P.f(s0[0]), P.f(s0[1]), P.f(rs), P.f(rs), P.f(s1[0]), P.f(s1[1])),
+                  stroke_width=3)
+    n = (len(labels) - 1) * 5
+    for i in range(n + 1):
+        a = a0 + (a1 - a0) * i / n
+        big = i % 5 == 0
+        p0, p1 = at(a, rs), at(a, rs - (14 if big else 8))
+        out += P.line(p0[0], p0[1], p1[0], p1[1], stroke_width=3 if big else 2.5)
+    fs = 34
+    for i, lab in enumerate(labels):
+        a = a0 + (a1 - a0) * i / (len(labels) - 1)
+        lx, ly = at(a, rs + 26)
+        out += P.text(lx, ly + fs * 0.36, lab, fs, 'sans-bold', P.INK)
+    out += P.text(px - rs * 0.5, py - rs * 0.2, unit, 46, 'serif-bold', P.INK)
+    a = a0 + (a1 - a0) * value
+    tip = at(a, rs - 4)
+    out += P.line(px, py, tip[0], tip[1], stroke=P.RED, stroke_width=4.5)
+    out += P.circle(px, py, 8, fill=P.INK, stroke='none')
+    # terminals on the lower edge of the case
+    for sgn in (-1, 1):
+        out += P.circle(x + w / 2 + sgn * w * 0.3, y + h - 20, 11, fill=P.STEEL, stroke_width=3)
+    return P._part(out, {'window': (wx, wy, ww, wh), 'pivot': (px, py)})
