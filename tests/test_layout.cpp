@@ -211,7 +211,7 @@ void TestLayout::pictureSquare()
     showForm(form);
     auto inView = [&form] { return form.grab(QRect(16, 88, 297, 297)).toImage(); };
     auto pictureOf = [&form](int n) {
-        return form.Image(n)->picture().toImage().convertToFormat(QImage::Format_RGB32);
+        return form.Image(n)->picture().convertToFormat(QImage::Format_RGB32);
     };
     const auto same = [](const QImage& a, const QImage& b) {
         return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);

@@ -88,6 +88,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setPalette(palette);
     setAutoFillBackground(true);
     setFont(layoutFont(9.75, false));
+    // The pictures decode on two threads while the controls are built.
+    decoding_ = std::make_unique<PictureDecoding>(kPictureCount, pixelRect(kPictureControl).size(),
+                                                  devicePixelRatioF());
 
     buildControls();
     bindHandlers();
@@ -156,10 +159,8 @@ void Form1::buildControls()
     labels_.at(16)->setText(QStringLiteral("%1 · версия %2")
                                 .arg(toQString(kFormCaption), QStringLiteral(EMTEST_VERSION)));
 
-    const QRect square = pixelRect(kPictureControl);
-    const qreal ratio = devicePixelRatioF();
     for (int n = 1; n <= kPictureCount; ++n) {
-        auto* image = new PictureControl(this, decodePicture(n, square.size(), ratio));
+        auto* image = new PictureControl(this, decoding_->picture(n));
         images_.at(n) = image;
         place(image, kPictureControl, QStringLiteral("Image%1").arg(n));
     }
@@ -177,6 +178,8 @@ void Form1::buildControls()
     for (std::size_t i = 1; i < focusable.size(); ++i)
         setTabOrder(byName.value(toQString(focusable[i - 1]->name)), byName.value(toQString(focusable[i]->name)));
 }
+
+Form1::~Form1() = default;
 
 qint16& Form1::counter(Level level)
 {

@@ -8,17 +8,20 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class PictureControl;
+class PictureDecoding;
 
 class Form1 : public QWidget {
     Q_OBJECT
 public:
     explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
 
     // Controls by the number in their name: Frame(1) is Frame1, and so on.
     QGroupBox* Frame(int n) const { return frames_.at(n); }
@@ -60,4 +63,5 @@ private:
     std::array<QPushButton*, 4> commands_{};
     std::array<QLabel*, 17> labels_{};
     std::array<PictureControl*, 40> images_{};
+    std::unique_ptr<PictureDecoding> decoding_;
 };

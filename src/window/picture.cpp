@@ -3,7 +3,23 @@
 #include <QImageReader>
 #include <QPainter>
 
-PictureControl::PictureControl(QWidget* parent, QPixmap picture)
+PictureDecoding::PictureDecoding(int count, QSize size, qreal devicePixelRatio)
+    : promises_(std::size_t(count))
+{
+    for (auto& promise : promises_)
+        results_.push_back(promise.get_future().share());
+    // One thread, in ascending order: the title banner, which the window
+    // shows first, is ready first, and the window's own thread keeps the
+    // other core to itself while it builds and shows the window.
+    thread_ = std::jthread([this, count, size, devicePixelRatio] {
+        for (int n = 1; n <= count; ++n)
+            promises_[std::size_t(n - 1)].set_value(decodePicture(n, size, devicePixelRatio));
+    });
+}
+
+PictureDecoding::~PictureDecoding() = default; // the thread is joined
+
+PictureControl::PictureControl(QWidget* parent, std::shared_future<QImage> picture)
     : QWidget(parent), picture_(std::move(picture))
 {
     // Opaque: whatever lies beneath is hidden and need not be painted.
@@ -14,17 +30,17 @@ PictureControl::PictureControl(QWidget* parent, QPixmap picture)
 void PictureControl::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), picture_);
+    painter.drawImage(rect(), picture());
 }
 
-QPixmap decodePicture(int number, QSize size, qreal devicePixelRatio)
+QImage decodePicture(int number, QSize size, qreal devicePixelRatio)
 {
     QImageReader reader(QStringLiteral(":/pictures/Image%1.jpg").arg(number, 2, 10, QLatin1Char('0')));
     // The JPEG decoder scales in the DCT domain, far cheaper than decoding
     // the full picture and scaling it afterwards.
     reader.setScaledSize(size * devicePixelRatio);
-    QPixmap pixmap = QPixmap::fromImage(reader.read());
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    return pixmap;
+    // Three bytes a pixel: a quarter less memory than the decoder's 32-bit form.
+    QImage image = reader.read().convertToFormat(QImage::Format_RGB888);
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
 }

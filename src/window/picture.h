@@ -1,24 +1,51 @@
 #pragma once
 
-// A picture control: shows one picture stretched over its whole rectangle.
-// The picture is decoded once, when the window is built, at the size it is
-// shown at; showing or hiding the control is only a change of visibility.
+// The picture controls and the decoding of their pictures.
+//
+// All pictures are decoded when the window is built, on a second thread, each
+// straight to the size it is shown at. The window can appear as soon as the
+// title banner (decoded first) is ready; showing or hiding a control later is
+// only a change of visibility.
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
+#include <future>
+#include <thread>
+#include <vector>
+
+// Decodes pictures 1..count in the background, in ascending order, at
+// `size` logical pixels and `devicePixelRatio`. Joins its threads when
+// destroyed.
+class PictureDecoding {
+public:
+    PictureDecoding(int count, QSize size, qreal devicePixelRatio);
+    ~PictureDecoding();
+    PictureDecoding(const PictureDecoding&) = delete;
+    PictureDecoding& operator=(const PictureDecoding&) = delete;
+
+    std::shared_future<QImage> picture(int number) const { return results_.at(std::size_t(number - 1)); }
+
+private:
+    std::vector<std::promise<QImage>> promises_;
+    std::vector<std::shared_future<QImage>> results_;
+    std::jthread thread_; // last: joined before the promises go
+};
+
+// A picture control: shows one picture stretched over its whole rectangle.
 class PictureControl : public QWidget {
 public:
-    PictureControl(QWidget* parent, QPixmap picture);
-    const QPixmap& picture() const { return picture_; }
+    PictureControl(QWidget* parent, std::shared_future<QImage> picture);
+    // The picture as shown; waits if it is still being decoded.
+    const QImage& picture() const { return picture_.get(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    QPixmap picture_;
+    std::shared_future<QImage> picture_;
 };
 
 // Decodes picture `number` (1..39) from the program's resources, scaled to
 // `size` logical pixels at `devicePixelRatio`.
-QPixmap decodePicture(int number, QSize size, qreal devicePixelRatio);
+QImage decodePicture(int number, QSize size, qreal devicePixelRatio);
