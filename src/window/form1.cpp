@@ -88,7 +88,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setPalette(palette);
     setAutoFillBackground(true);
     setFont(layoutFont(9.75, false));
-    // The pictures decode on two threads while the controls are built.
+    // The pictures decode on a second thread while the controls are built.
     decoding_ = std::make_unique<PictureDecoding>(kPictureCount, pixelRect(kPictureControl).size(),
                                                   devicePixelRatioF());
 

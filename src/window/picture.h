@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-// Decodes pictures 1..count in the background, in ascending order, at
+// Decodes pictures 1..count on a second thread, in ascending order, at
 // `size` logical pixels and `devicePixelRatio`. Joins its threads when
 // destroyed.
 class PictureDecoding {
