@@ -15,7 +15,7 @@
 #include <vector>
 
 // Decodes pictures 1..count on a second thread, in ascending order, at
-// `size` logical pixels and `devicePixelRatio`. Joins its threads when
+// `size` logical pixels and `devicePixelRatio`. Joins its thread when
 // destroyed.
 class PictureDecoding {
 public:
