@@ -3,6 +3,7 @@
 # then builds and
 #   ./build.sh run      opens the window
 #   ./build.sh test     runs the whole test suite
+#   ./build.sh package  makes the Debian package in build-package/packages/
 # Run it as root or as a user with sudo.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,7 +14,11 @@ build_packages=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev fonts-paraty
 # tests, the accessibility bus and its client, the picture renderer, a system
 # call tracer and the packaging checkers.
 test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox dbus-x11 at-spi2-core python3 python3-pyatspi
-               librsvg2-bin strace)
+               librsvg2-bin strace
+               desktop-file-utils appstream devscripts binutils-mingw-w64-x86-64 dpkg-dev file)
+# What the Debian package needs besides: CPack finds the programs with file,
+# and dpkg-shlibdeps (dpkg-dev) works out the libraries they depend on.
+package_packages=(dpkg-dev file)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -50,8 +55,14 @@ test)
     configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON
     ctest --test-dir build-test --output-on-failure --timeout 600
     ;;
+package)
+    install_missing "${build_packages[@]}" "${package_packages[@]}"
+    configure_and_build build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    (cd build-package && cpack -G DEB)
+    ls -l build-package/packages/*.deb
+    ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,376 @@
+#!/usr/bin/python3
+"""Checks of the installed and packaged program, run by CTest.
+
+    check_package.py staged-install BUILD_DIR APP_ID VERSION
+    check_package.py deb BUILD_DIR APP_ID VERSION
+    check_package.py windows-resource RC_FILE ICO_FILE VERSION
+    check_package.py hardening PROGRAM OBJECT_OR_ARCHIVE...
+
+Each prints what it found and exits non-zero on the first fault.
+"""
+
+import os
+import platform
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+import zlib
+
+ICON_SIZES = (32, 48, 64, 128)
+
+
+def fail(message):
+    sys.exit("FAIL: " + message)
+
+
+def run(*args, **kwargs):
+    result = subprocess.run(args, capture_output=True, text=True, **kwargs)
+    if result.returncode != 0:
+        fail("%s exited %d\n%s%s" % (" ".join(args), result.returncode,
+                                    result.stdout, result.stderr))
+    return result.stdout
+
+
+def expected_files(app_id):
+    files = {
+        "usr/bin/emtest",
+        "usr/share/applications/%s.desktop" % app_id,
+        "usr/share/metainfo/%s.metainfo.xml" % app_id,
+        "usr/share/icons/hicolor/scalable/apps/%s.svg" % app_id,
+    }
+    files |= {"usr/share/icons/hicolor/%dx%d/apps/%s.png" % (s, s, app_id)
+              for s in ICON_SIZES}
+    return files
+
+
+def files_under(root):
+    found = set()
+    for top, dirs, names in os.walk(root):
+        for name in names:
+            found.add(os.path.relpath(os.path.join(top, name), root))
+    return found
+
+
+def compare_file_sets(what, found, expected):
+    if found != expected:
+        fail("%s: unexpected %s, missing %s"
+             % (what, sorted(found - expected) or "none", sorted(expected - found) or "none"))
+
+
+# --- icon pixels -------------------------------------------------------------
+# Every picture is reduced to a SIZE x SIZE grid of RGBA tuples (transparent
+# pixels as None) so that the .ico, the PNGs and the SVG can be compared.
+
+def ico_pixels(data):
+    count, = struct.unpack_from("<H", data, 4)
+    if count != 1:
+        fail("the icon holds %d images, expected one" % count)
+    w, h, _, _, _, bpp, size, offset = struct.unpack_from("<BBBBHHII", data, 6)
+    header = data[offset:offset + 40]
+    _, width, height2, _, bits = struct.unpack_from("<IiiHH", header)
+    if (w, h, width, height2, bits) != (32, 32, 32, 64, 4):
+        fail("the icon is not one 32 x 32 image with 16 colours")
+    table = [tuple(data[offset + 40 + 4 * i + k] for k in (2, 1, 0)) for i in range(16)]
+    xor = offset + 40 + 64
+    mask = xor + 32 * 16
+    grid = [[None] * 32 for _ in range(32)]
+    for row in range(32):
+        y = 31 - row  # bottom-up
+        bits_row, = struct.unpack_from(">I", data, mask + 4 * row)
+        for x in range(32):
+            byte = data[xor + 16 * row + x // 2]
+            index = byte >> 4 if x % 2 == 0 else byte & 15
+            transparent = bits_row >> (31 - x) & 1
+            grid[y][x] = None if transparent else table[index]
+    return grid
+
+
+def png_rgba(data):
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        fail("not a PNG")
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack_from(">I4s", data, pos)
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if (depth, colour, interlace) != (8, 6, 0):
+                fail("PNG is not 8-bit RGBA without interlace")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * 4
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b = prev[i]
+            c = prev[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, rows
+
+
+def png_pixels_at_32(data, size):
+    """The PNG's pixel under the centre of each of the 32 x 32 icon pixels."""
+    width, height, rows = png_rgba(data)
+    if (width, height) != (size, size):
+        fail("a PNG for %dx%d is %d x %d" % (size, size, width, height))
+    grid = [[None] * 32 for _ in range(32)]
+    for y in range(32):
+        for x in range(32):
+            px, py = (2 * x + 1) * size // 64, (2 * y + 1) * size // 64
+            r, g, b, a = rows[py][4 * px:4 * px + 4]
+            if a not in (0, 255):
+                fail("a PNG for %dx%d has a half-transparent pixel" % (size, size))
+            grid[y][x] = (r, g, b) if a else None
+    return grid
+
+
+def svg_pixels(text):
+    root = ET.fromstring(text)
+    if root.get("viewBox") != "0 0 32 32":
+        fail("the SVG does not draw on the icon's 32 x 32 grid")
+    grid = [[None] * 32 for _ in range(32)]
+    for rect in root.iter("{http://www.w3.org/2000/svg}rect"):
+        x, y, w, h = (int(rect.get(k)) for k in ("x", "y", "width", "height"))
+        colour = rect.get("fill")
+        rgb = tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
+        for yy in range(y, y + h):
+            for xx in range(x, x + w):
+                grid[yy][xx] = rgb
+    return grid
+
+
+# --- the installed tree --------------------------------------------------------
+
+def check_tree(root, app_id, version, ico_path):
+    """The menu entry, the metainfo record and the icons agree with each other."""
+    share = os.path.join(root, "usr", "share")
+    desktop = {}
+    with open(os.path.join(share, "applications", app_id + ".desktop"), encoding="utf-8") as f:
+        for line in f:
+            if "=" in line:
+                key, value = line.rstrip("\n").split("=", 1)
+                desktop[key] = value
+    program = os.path.join(root, "usr", "bin", desktop["Exec"].split()[0])
+    if not os.access(program, os.X_OK):
+        fail("the desktop entry starts %s, which is not an installed program" % desktop["Exec"])
+    if desktop["Icon"] != app_id:
+        fail("the desktop entry names icon %r, the icons are installed as %r"
+             % (desktop["Icon"], app_id))
+
+    component = ET.parse(os.path.join(share, "metainfo", app_id + ".metainfo.xml")).getroot()
+    if component.findtext("id") != app_id:
+        fail("metainfo id %r is not %r" % (component.findtext("id"), app_id))
+    launchable = component.findtext("launchable")
+    if not os.path.isfile(os.path.join(share, "applications", launchable)):
+        fail("metainfo launches %r, which is not installed" % launchable)
+    releases = [r.get("version") for r in component.iter("release")]
+    if releases != [version]:
+        fail("metainfo releases %s, expected [%r]" % (releases, version))
+
+    with open(ico_path, "rb") as f:
+        icon = ico_pixels(f.read())
+    icons = os.path.join(share, "icons", "hicolor")
+    for size in ICON_SIZES:
+        with open(os.path.join(icons, "%dx%d" % (size, size), "apps", app_id + ".png"), "rb") as f:
+            if png_pixels_at_32(f.read(), size) != icon:
+                fail("the %dx%d icon is not the program's 32 x 32 icon" % (size, size))
+    with open(os.path.join(icons, "scalable", "apps", app_id + ".svg"), encoding="utf-8") as f:
+        if svg_pixels(f.read()) != icon:
+            fail("the scalable icon is not the program's 32 x 32 icon")
+
+
+def icon_source(build_dir):
+    cache = os.path.join(build_dir, "CMakeCache.txt")
+    with open(cache, encoding="utf-8") as f:
+        source = re.search(r"^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$", f.read(), re.M).group(1)
+    return os.path.join(source, "content", "pictures", "icon", "emtest.ico")
+
+
+def staged_install(build_dir, app_id, version):
+    with tempfile.TemporaryDirectory() as stage:
+        run("cmake", "--install", build_dir, "--prefix", "/usr",
+            env=dict(os.environ, DESTDIR=stage))
+        compare_file_sets("staged install", files_under(stage), expected_files(app_id))
+        check_tree(stage, app_id, version, icon_source(build_dir))
+    print("staged install: %d files, entry, record and icons agree" % len(expected_files(app_id)))
+
+
+def deb(build_dir, app_id, version):
+    with tempfile.TemporaryDirectory() as out:
+        run("cpack", "-G", "DEB", "--config", os.path.join(build_dir, "CPackConfig.cmake"),
+            "-B", out, cwd=build_dir)
+        debs = [n for n in os.listdir(out) if n.endswith(".deb")]
+        if len(debs) != 1:
+            fail("cpack made %s" % debs)
+        path = os.path.join(out, debs[0])
+        fields = dict(line.split(": ", 1) for line in run(
+            "dpkg-deb", "--field", path, "Package", "Version", "Section", "Depends").splitlines())
+        print(debs[0], fields)
+        if fields.get("Package") != "emtest" or fields.get("Version") != version:
+            fail("package is %s %s, expected emtest %s"
+                 % (fields.get("Package"), fields.get("Version"), version))
+        if fields.get("Section") != "education":
+            fail("section is %r" % fields.get("Section"))
+        depends = {d.split()[0] for d in fields.get("Depends", "").split(", ") if d}
+        for library in ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6"):
+            if library not in depends:
+                fail("Depends lacks %s: %s" % (library, fields.get("Depends")))
+        unpacked = os.path.join(out, "root")
+        run("dpkg-deb", "--extract", path, unpacked)
+        compare_file_sets(".deb contents", files_under(unpacked), expected_files(app_id))
+        check_tree(unpacked, app_id, version, icon_source(build_dir))
+
+
+# --- the Windows resource --------------------------------------------------------
+
+def res_entries(data):
+    """(type, name, data) of each resource in a .res file; ids as ints."""
+    def ident(pos):
+        if struct.unpack_from("<H", data, pos)[0] == 0xFFFF:
+            return struct.unpack_from("<H", data, pos + 2)[0], pos + 4
+        end = pos
+        while data[end:end + 2] != b"\0\0":
+            end += 2
+        return data[pos:end].decode("utf-16-le"), end + 2
+
+    pos, entries = 0, []
+    while pos < len(data):
+        size, header = struct.unpack_from("<II", data, pos)
+        kind, after = ident(pos + 8)
+        name, _ = ident(after)
+        body = data[pos + header:pos + header + size]
+        if size:
+            entries.append((kind, name, body))
+        pos += header + size
+        pos += -pos % 4
+    return entries
+
+
+def version_strings(block):
+    """Key -> value of the String entries in a VS_VERSIONINFO tree."""
+    found = {}
+
+    def walk(pos, end):
+        while pos < end:
+            length, value_length, kind = struct.unpack_from("<HHH", block, pos)
+            key_end = pos + 6
+            while block[key_end:key_end + 2] != b"\0\0":
+                key_end += 2
+            key = block[pos + 6:key_end].decode("utf-16-le")
+            value = key_end + 2
+            value += -value % 4
+            if kind == 1 and value_length and key not in ("StringFileInfo", "VarFileInfo"):
+                found[key] = block[value:value + 2 * value_length].decode("utf-16-le").rstrip("\0")
+                child = value + 2 * value_length
+            else:
+                child = value + value_length
+            child += -child % 4
+            walk(child, pos + length)
+            pos += length
+            pos += -pos % 4
+
+    length, value_length, _ = struct.unpack_from("<HHH", block, 0)
+    start = 6 + len("VS_VERSION_INFO\0") * 2
+    start += -start % 4
+    walk(start + value_length + (-(start + value_length) % 4), length)
+    return found
+
+
+def windows_resource(rc_file, ico_file, version):
+    numbers = tuple(int(n) for n in version.split("."))
+    with tempfile.TemporaryDirectory() as out:
+        res = os.path.join(out, "emtest.res")
+        # The host's C preprocessor stands in for the MinGW compiler's.
+        run("x86_64-w64-mingw32-windres", "--preprocessor=cpp", "--preprocessor-arg=-DRC_INVOKED",
+            "-O", "res", "-i", rc_file, "-o", res)
+        with open(res, "rb") as f:
+            entries = res_entries(f.read())
+    by_type = {}
+    for kind, name, body in entries:
+        by_type.setdefault(kind, []).append((name, body))
+
+    RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
+    with open(ico_file, "rb") as f:
+        ico = f.read()
+    _, _, _, _, _, _, size, offset = struct.unpack_from("<BBBBHHII", ico, 6)
+    if [body for _, body in by_type.get(RT_ICON, [])] != [ico[offset:offset + size]]:
+        fail("the resource's icon image is not the program's icon")
+    groups = by_type.get(RT_GROUP_ICON, [])
+    if len(groups) != 1 or groups[0][0] != 1:
+        fail("expected one icon group with id 1, found %s" % [n for n, _ in groups])
+
+    versions = by_type.get(RT_VERSION, [])
+    if len(versions) != 1:
+        fail("expected one version record, found %d" % len(versions))
+    block = versions[0][1]
+    fixed = block.find(struct.pack("<I", 0xFEEF04BD))
+    file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<IIII", block, fixed + 8)
+    for what, ms, ls in (("file", file_ms, file_ls), ("product", product_ms, product_ls)):
+        got = (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+        if got != numbers:
+            fail("%s version is %s, expected %s" % (what, got, numbers))
+    strings = version_strings(block)
+    print("version record:", strings)
+    for key in ("FileVersion", "ProductVersion"):
+        if strings.get(key) != version:
+            fail("%s reads %r, expected %r" % (key, strings.get(key), version))
+    if strings.get("ProductName") != "электромагнитные явления":
+        fail("ProductName reads %r" % strings.get("ProductName"))
+    print("windows resource: icon and version %s" % version)
+
+
+# --- hardening --------------------------------------------------------------
+
+def hardening(program, objects):
+    # Debian 12's C start files (crt1.o, crti.o) carry no control-flow note, so
+    # the linker drops it from every program and hardening-check always reports
+    # it missing there. Control flow is checked on this program's own objects.
+    print(run("hardening-check", "--nocfprotection", program), end="")
+    if platform.machine() != "x86_64":
+        return
+    count = 0
+    for path in objects:
+        notes = run("readelf", "--notes", path)
+        members = re.split(r"^File: ", notes, flags=re.M)[1:] or [notes]
+        for member in members:
+            if not re.search(r"x86 feature: IBT, SHSTK", member):
+                fail("%s: built without -fcf-protection\n%s" % (path, member[:200]))
+        count += len(members)
+    print("control-flow protection: all %d objects marked IBT, SHSTK" % count)
+
+
+def main():
+    command, args = sys.argv[1], sys.argv[2:]
+    if command == "staged-install":
+        staged_install(*args)
+    elif command == "deb":
+        deb(*args)
+    elif command == "windows-resource":
+        windows_resource(*args)
+    elif command == "hardening":
+        hardening(args[0], args[1:])
+    else:
+        fail("unknown check %r" % command)
+
+
+if __name__ == "__main__":
+    main()
