@@ -19,11 +19,20 @@ namespace {
 
 int index(Level level) { return int(level); }
 
+// A number label's colour, and the same result in words for a screen
+// reader, so that right and wrong are not told by colour alone. The neutral
+// colour takes the words away again.
 void setBackground(QLabel* label, QRgb colour)
 {
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, QColor(colour));
     label->setPalette(palette);
+    QString result;
+    if (colour == ColorCorrect)
+        result = QStringLiteral("%1, верно").arg(label->text());
+    if (colour == ColorWrong)
+        result = QStringLiteral("%1, неверно").arg(label->text());
+    label->setAccessibleName(result);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "form1.h"
 
+#include "accessible.h"
 #include "appearance.h"
 #include "colours.h"
 #include "layout.h"
 #include "picture.h"
 #include "text.h"
+
+#include "content/picture_texts.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -15,6 +18,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace {
@@ -60,6 +64,15 @@ void paint(QWidget* w, const ControlSpec& spec, bool greyWhenDisabled)
     w->setAutoFillBackground(true);
 }
 
+// The keyboard focus: a bright ring with a navy line inside it, so that it
+// stands out on dark red, green and grey-blue alike and on the navy around.
+// The line is the background showing between ring and fill.
+QString focusRing(const char* widget)
+{
+    return QStringLiteral("%1:focus { border: 3px solid %2; padding: 1px; background-clip: content; }")
+        .arg(QLatin1String(widget), QColor(colours::FocusRing).name());
+}
+
 // Push buttons in exactly their own colour: under Fusion only a style sheet
 // with a border gives a flat button in the requested colour.
 QString buttonStyle(const ControlSpec& spec)
@@ -67,11 +80,14 @@ QString buttonStyle(const ControlSpec& spec)
     const QColor back = resolve(spec.background);
     return QStringLiteral("QPushButton { background-color: %1; color: %2; border: 2px outset %1; }"
                           "QPushButton:pressed { border-style: inset; }"
-                          "QPushButton:disabled { color: %3; }"
-                          "QPushButton:focus { border: 3px solid %4; }")
-        .arg(back.name(), resolve(spec.text).name(), QColor(colours::DisabledText).name(),
-             QColor(colours::FocusRing).name());
+                          "QPushButton:disabled { color: %3; }")
+               .arg(back.name(), resolve(spec.text).name(), QColor(colours::DisabledText).name()) +
+           focusRing("QPushButton");
 }
+
+// What a screen reader says of a command button besides its caption.
+constexpr std::array<std::u16string_view, 4> kCommandDescriptions = {
+    u"", u"показать оценку за тест", u"начать тест или ввести выбранный ответ", u"перейти к выбору уровня"};
 
 } // namespace
 
@@ -92,6 +108,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     decoding_ = std::make_unique<PictureDecoding>(kPictureCount, pixelRect(kPictureControl).size(),
                                                   devicePixelRatioF());
 
+    installAccessibleInterfaces();
     buildControls();
     bindHandlers();
     Form_Load();
@@ -124,6 +141,12 @@ void Form1::buildControls()
         case Kind::Option: {
             auto* option = new QRadioButton(caption, container);
             paint(option, spec, true);
+            // A style sheet replaces the palette's colours: it repeats them.
+            option->setStyleSheet(QStringLiteral("QRadioButton { background-color: %1; color: %2; }"
+                                                 "QRadioButton:disabled { color: %3; }")
+                                      .arg(resolve(spec.background).name(), resolve(spec.text).name(),
+                                           QColor(colours::DisabledText).name()) +
+                                  focusRing("QRadioButton"));
             options_.at(n) = option;
             place(option, spec, name);
             break;
@@ -134,6 +157,7 @@ void Form1::buildControls()
             command->setAutoDefault(false);
             command->setDefault(false);
             command->setStyleSheet(buttonStyle(spec));
+            command->setAccessibleDescription(toQString(kCommandDescriptions.at(n)));
             commands_.at(n) = command;
             place(command, spec, name);
             break;
@@ -159,8 +183,15 @@ void Form1::buildControls()
     labels_.at(16)->setText(QStringLiteral("%1 · версия %2")
                                 .arg(toQString(kFormCaption), QStringLiteral(EMTEST_VERSION)));
 
+    // Each answer text is the label of its option: a screen reader reads
+    // "A" with the answer. A buddy would make '&' a mnemonic; the texts have none.
+    for (int n = 2; n <= 5; ++n)
+        labels_.at(n)->setBuddy(options_.at(n + 2));
+
     for (int n = 1; n <= kPictureCount; ++n) {
         auto* image = new PictureControl(this, decoding_->picture(n));
+        image->setAccessibleName(toQString(pictureText(n).name));
+        image->setAccessibleDescription(toQString(pictureText(n).description));
         images_.at(n) = image;
         place(image, kPictureControl, QStringLiteral("Image%1").arg(n));
     }

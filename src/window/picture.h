@@ -34,6 +34,7 @@ private:
 
 // A picture control: shows one picture stretched over its whole rectangle.
 class PictureControl : public QWidget {
+    Q_OBJECT // its class name picks its accessible interface
 public:
     PictureControl(QWidget* parent, std::shared_future<QImage> picture);
     // The picture as shown; waits if it is still being decoded.

@@ -1,0 +1,7 @@
+#pragma once
+
+// How a screen reader meets the window's own kinds of control.
+
+// Installs the accessible interfaces of the picture controls and the option
+// buttons. Call before the window is built; calling again does nothing.
+void installAccessibleInterfaces();

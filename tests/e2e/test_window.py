@@ -1,0 +1,154 @@
+"""The built program in a real window under Xvfb, driven by real mouse clicks
+at the layout's places and checked on screenshots: whole tests at each level,
+the placement and caption, closing, maximising."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xsession as xs  # noqa: E402
+
+PROGRAM = xs.program_from_argv()
+
+# Points of the layout and the colour each shows whatever the state: the
+# background around and under the controls, and the plain parts of the
+# labels and option buttons (right-hand ends, away from their text).
+FIXED_COLOURS = [
+    ("window background, bottom right", (795, 534), xs.NAVY_BACK),
+    ("window background, between the frames", (320, 60), xs.NAVY_BACK),
+    ("credit line background", (540, 540 - 8), xs.NAVY_BACK),
+    ("Option1", (24 + 84, 32 + 20), xs.NEUTRAL),
+    ("Option2", (120 + 84, 32 + 20), xs.NEUTRAL),
+    ("Option3", (216 + 84, 32 + 20), xs.NEUTRAL),
+    ("Label1", (336 + 436, 24 + 84), xs.NEUTRAL),
+    ("Option4", (336 + 52, 168 + 36), xs.NEUTRAL),
+    ("Option7", (336 + 52, 392 + 36), xs.NEUTRAL),
+    ("Label2", (400 + 372, 152 + 68), xs.NEUTRAL),
+    ("Label5", (400 + 372, 384 + 60), xs.NEUTRAL),
+]
+
+# Where each command button shows its own colour without the others: "Ok"
+# covers the middle of the row, so the gap between "оценка" and "начать"
+# is navy exactly when "Ok" is hidden.
+OK_ONLY = [((104, 414), xs.NEUTRAL), ((40, 414), xs.NAVY_BACK), ((290, 414), xs.NAVY_BACK)]
+TEST_BUTTONS = [((164, 428), xs.NAVY_BACK), ((32, 414), xs.DARK_RED), ((297, 414), xs.GREEN)]
+
+
+def expect(picture, labels, points=()):
+    """A screen check: the picture in view, the number-label row, and colours at points."""
+    picture_check = xs.shows_picture(picture)
+
+    def check(image):
+        faults = [f"{name} at {p} is {image.pixel(*p)}, expected {c}"
+                  for name, p, c in FIXED_COLOURS if image.pixel(*p) != c]
+        faults += [f"{p} is {image.pixel(*p)}, expected {c}" for p, c in points if image.pixel(*p) != c]
+        row = xs.number_label_colours(image)
+        if row != labels:
+            faults.append(f"number labels {row}, expected {labels}")
+        if not faults:
+            fault = picture_check(image)
+            if fault:
+                faults.append(fault)
+        return "; ".join(faults) or None
+    return check
+
+
+def judged(key, answers):
+    """Number-label letters for the answers given, with the selection kept
+    from the previous question where an answer is '-'."""
+    row, selected = "", None
+    for right, given in zip(key, answers):
+        selected = given if given != "-" else selected
+        row += "G" if selected == right else "R"
+    return row
+
+
+class WholeTests(unittest.TestCase):
+    # (level, answers): '-' leaves the previous selection standing, so the
+    # answer counted is the one still selected.
+    TESTS = [
+        ("simple", xs.KEYS["simple"]),                      # all right
+        ("medium", xs.KEYS["medium"][:6] + "----"),         # right, then the last letter kept
+        ("hard", "".join(xs.wrong_letter(k) if i % 2 else k for i, k in enumerate(xs.KEYS["hard"]))),
+    ]
+
+    def test_whole_tests_at_each_level(self):
+        with xs.Session(PROGRAM) as s:
+            s.wait_for_screen(expect(1, "-" * 10, OK_ONLY), "welcome screen")
+            # One test after another in the same window: each starts from "Ok".
+            for level, answers in self.TESTS:
+                self.take_test(s, level, answers)
+
+    def take_test(self, s, level, answers):
+        s.click(xs.COMMAND3)
+        s.wait_for_screen(expect(1, "-" * 10, TEST_BUTTONS), "level choice")
+        s.click(xs.LEVEL_OPTIONS[xs.LEVELS.index(level)])
+        s.wait_for_screen(expect(xs.LEVEL_PICTURE[level], "-" * 10, TEST_BUTTONS), "level chosen")
+        s.click(xs.COMMAND2)
+        key = xs.KEYS[level]
+        row = judged(key, answers)
+        for n in range(1, 11):
+            labels = row[:n - 1] + "N" + "-" * (10 - n)
+            s.wait_for_screen(expect(xs.QUESTION_PICTURES[level][n - 1], labels, TEST_BUTTONS), f"{level} question {n}")
+            if answers[n - 1] != "-":
+                s.click(xs.ANSWER_OPTIONS["ABCD".index(answers[n - 1])])
+            s.click(xs.COMMAND2)
+        s.wait_for_screen(expect(39, row, TEST_BUTTONS), "finished")
+        # The texts are emptied with the last answer.
+        image = s.screenshot()
+        for rect in [xs.QUESTION_TEXT] + xs.ANSWER_TEXTS:
+            self.assertEqual(image.colours(rect), {bytes(xs.NEUTRAL)}, rect)
+        s.click(xs.COMMAND1)
+        s.wait_for_screen(expect(33 + xs.grade(level, row.count("G")), "-" * 10, OK_ONLY), "graded")
+        s.click(xs.COMMAND3)
+        s.wait_for_screen(expect(1, "-" * 10, TEST_BUTTONS), "back to the level choice")
+
+
+class Window(unittest.TestCase):
+    def test_opens_centred_with_its_caption(self):
+        # Without a window manager the client area itself is placed.
+        with xs.Session(PROGRAM, screen=(1024, 768)) as s:
+            self.assertEqual(s.origin, ((1024 - 800) // 2, (768 - 539) // 2))
+            self.assertTrue(s.window_info()["xwininfo"].endswith(f' "{xs.CAPTION}"'))
+            # The client origin is where the window's own pixels lie on the screen.
+            x, y = s.origin
+            self.assertEqual(s.root_screenshot().crop((x, y, 800, 539)).data, s.screenshot().data)
+
+    def test_closing_ends_the_program_with_status_0(self):
+        for state in ("welcome", "questioning"):
+            with self.subTest(state=state), xs.Session(PROGRAM, window_manager=True) as s:
+                if state == "questioning":
+                    s.click(xs.COMMAND3)
+                    s.click(xs.LEVEL_OPTIONS[0])
+                    s.click(xs.COMMAND2)
+                    s.wait_for_screen(expect(xs.QUESTION_PICTURES["simple"][0], "N" + "-" * 9), "question 1")
+                s.focus_window()
+                s.key("alt+F4")  # the window manager's close
+                self.assertEqual(s.exit_status(), 0)
+
+    def test_maximising_keeps_every_control_in_place_on_navy(self):
+        with xs.Session(PROGRAM, window_manager=True) as s:
+            s.click(xs.COMMAND3)
+            s.click(xs.LEVEL_OPTIONS[2])
+            s.click(xs.COMMAND2)
+            before = s.wait_for_screen(expect(xs.QUESTION_PICTURES["hard"][0], "N" + "-" * 9), "question 1")
+            # A double click on the title bar maximises the window.
+            x, y = s.origin
+            s._xdotool("mousemove", str(x + 400), str(y - 8), "click", "--repeat", "2", "1")
+            s.wait_for(lambda: s.client_size()[0] > 1000, "the maximised window")
+            s.origin = s.client_origin()
+            navy = {bytes(xs.NAVY_BACK)}
+
+            def outside(image):
+                return image.colours((800, 0, image.width - 800, image.height)) | \
+                    image.colours((0, 539, 800, image.height - 539))
+            # Repainted: everything beyond the layout's area is navy.
+            whole = s.wait_for(lambda: (lambda i: i if outside(i) == navy else None)(
+                s.screenshot(whole_window=True)), "the repainted maximised window")
+            self.assertGreater(whole.height, 900)
+            self.assertEqual(whole.crop((0, 0, 800, 539)).data, before.data)
+
+
+if __name__ == "__main__":
+    xs.main()

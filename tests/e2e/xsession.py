@@ -1,0 +1,442 @@
+"""A real X session for the end-to-end tests: its own Xvfb, optionally a
+window manager and the accessibility bus, the built program in it, real mouse
+and key events through xdotool, and screenshots of the window's client area.
+
+Debian's /usr/bin/python3 and the standard library only (pyatspi is imported
+by the accessibility test itself). Everything started here is stopped again,
+whatever happens in the test.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import time
+import unittest
+
+CAPTION = "электромагнитные явления"
+CONVERT = "/usr/bin/convert"
+IMPORT = "/usr/bin/import"
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+PICTURES = os.path.join(REPO, "content", "pictures")
+
+# The layout at 96 dpi, in client-area pixels: (left, top, width, height).
+PICTURE_SQUARE = (16, 88, 297, 297)
+LEVEL_OPTIONS = [(24 + 96 * i, 32, 89, 25) for i in range(3)]   # Option1..3
+ANSWER_OPTIONS = [(336, 128 + y, 57, 41) for y in (40, 120, 200, 264)]  # Option4..7
+COMMAND1 = (24, 408, 137, 41)   # "оценка"
+COMMAND2 = (168, 408, 137, 41)  # "начать" / "ввод"
+COMMAND3 = (96, 408, 137, 41)   # "Ok"
+NUMBER_LABELS = [(40 + 72 * i, 480, 73, 25) for i in range(10)]  # Label6..15
+ANSWER_TEXTS = [(400, 128 + y, 377, h) for y, h in ((24, 73), (104, 73), (184, 65), (256, 65))]
+QUESTION_TEXT = (336, 24, 441, 89)  # Label1
+
+NAVY_BACK = (0x00, 0x00, 0x40)
+NEUTRAL = (0xD5, 0xD6, 0xDF)
+CORRECT = (0x00, 0x80, 0x00)
+WRONG = (0xC0, 0x00, 0x00)
+DARK_RED = (0xC0, 0x00, 0x00)
+GREEN = (0x00, 0x80, 0x00)
+FOCUS_RING = (0xFF, 0xD2, 0x1F)
+
+def _bank():
+    """The 30 questions as (text, four answers, picture, key letter), in the
+    bank's order: the tests read the bank from the program's own source."""
+    import re
+    with open(os.path.join(REPO, "src", "content", "questions.cpp"), encoding="utf-8") as f:
+        source = f.read()
+    constants = dict(re.findall(r'constexpr std::u16string_view (k\w+) = u"([^"]*)";', source))
+    text = r'(?:u"[^"]*"|k\w+)'
+    entry = re.compile(r"\{(%s),\s*\{(%s),\s*(%s),\s*(%s),\s*(%s)\},\s*(\d+), AnswerLetter::([ABCD])\}"
+                       % ((text,) * 5))
+
+    def value(token):
+        return token[2:-1] if token.startswith('u"') else constants[token]
+    found = [(value(m[0]), [value(a) for a in m[1:5]], int(m[5]), m[6]) for m in entry.findall(source)]
+    assert len(found) == 30, len(found)
+    return found
+
+
+BANK = _bank()
+LEVELS = ("simple", "medium", "hard")
+KEYS = {level: "".join(q[3] for q in BANK[10 * i:10 * i + 10]) for i, level in enumerate(LEVELS)}
+QUESTION_PICTURES = {level: [q[2] for q in BANK[10 * i:10 * i + 10]] for i, level in enumerate(LEVELS)}
+QUESTIONS = {level: BANK[10 * i:10 * i + 10] for i, level in enumerate(LEVELS)}
+LEVEL_PICTURE = {"simple": 2, "medium": 3, "hard": 4}
+# The grade picture (Image35..38 for grades 2..5) for a score, per level.
+GRADE_BANDS = {
+    "simple": [(0, 7, 2), (8, 10, 3)],
+    "medium": [(0, 4, 2), (5, 7, 3), (8, 10, 4)],
+    "hard": [(0, 3, 2), (4, 6, 3), (7, 8, 4), (9, 10, 5)],
+}
+
+
+def grade(level, score):
+    for low, high, g in GRADE_BANDS[level]:
+        if low <= score <= high:
+            return g
+    raise ValueError(score)
+
+
+def centre(rect, scale=1):
+    x, y, w, h = rect
+    return int((x + w / 2) * scale), int((y + h / 2) * scale)
+
+
+def wrong_letter(letter):
+    return "B" if letter == "A" else "A"
+
+
+def program_from_argv():
+    """The built program: the last command-line argument (the rest is unittest's)."""
+    if len(sys.argv) < 2 or not os.access(sys.argv[-1], os.X_OK):
+        sys.exit("usage: %s [unittest options] PATH/TO/emtest" % sys.argv[0])
+    return os.path.abspath(sys.argv[-1])
+
+
+def main():
+    """Runs the calling test module inside a session bus of its own, so that
+    nothing the program or the accessibility bus starts outlives the test."""
+    if os.environ.get("EMTEST_E2E_INNER") != "1":
+        env = dict(os.environ, EMTEST_E2E_INNER="1")
+        script = os.path.abspath(sys.modules["__main__"].__file__)
+        os.execve("/usr/bin/dbus-run-session",
+                  ["dbus-run-session", "--", sys.executable, script] + sys.argv[1:], env)
+    unittest.main(module="__main__", argv=sys.argv[:-1], verbosity=2)
+
+
+class Image:
+    """An RGB picture held as bytes, row by row."""
+
+    def __init__(self, width, height, data):
+        assert len(data) == width * height * 3, (width, height, len(data))
+        self.width, self.height, self.data = width, height, data
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def crop(self, rect):
+        x, y, w, h = rect
+        rows = [self.data[((y + r) * self.width + x) * 3:((y + r) * self.width + x + w) * 3] for r in range(h)]
+        return Image(w, h, b"".join(rows))
+
+    def colours(self, rect):
+        """Every distinct colour inside `rect`."""
+        part = self.crop(rect).data
+        return {part[i:i + 3] for i in range(0, len(part), 3)}
+
+    def share(self, rect, colour, tolerance=0):
+        """The share of pixels of `rect` within `tolerance` of `colour`."""
+        part = self.crop(rect).data
+        n = len(part) // 3
+        hits = sum(1 for i in range(0, len(part), 3)
+                   if all(abs(part[i + c] - colour[c]) <= tolerance for c in range(3)))
+        return hits / n
+
+    def difference(self, other):
+        """Mean absolute difference per channel, 0..255."""
+        assert (self.width, self.height) == (other.width, other.height)
+        return sum(abs(a - b) for a, b in zip(self.data, other.data)) / len(self.data)
+
+    def sample(self, step):
+        """Every `step`-th pixel of every `step`-th row: enough to tell
+        pictures apart at a ninth of the cost."""
+        columns = len(range(0, self.width, step))
+        out = bytearray()
+        for y in range(0, self.height, step):
+            row = self.data[y * self.width * 3:(y + 1) * self.width * 3]
+            part = bytearray(columns * 3)
+            for c in range(3):
+                part[c::3] = row[c::3 * step]
+            out += part
+        return Image(columns, len(out) // (columns * 3), bytes(out))
+
+    def sharpness(self):
+        """Mean absolute difference between horizontal neighbours (green
+        channel): blurring a picture up from a smaller one lowers it."""
+        d, w = self.data, self.width
+        total = 0
+        for y in range(self.height):
+            row = d[y * w * 3:(y + 1) * w * 3]
+            total += sum(abs(row[i + 1] - row[i + 4]) for i in range(0, len(row) - 3, 3))
+        return total / (self.height * (w - 1))
+
+    def save(self, path):
+        with open(path, "wb") as f:
+            f.write(b"P6 %d %d 255\n" % (self.width, self.height) + self.data)
+        if path.endswith(".ppm"):
+            return
+        subprocess.run([CONVERT, path, path], check=True)
+
+
+def reference_pictures(size=297):
+    """The program's pictures 1..39, each squeezed to size × size."""
+    paths = [os.path.join(PICTURES, "Image%02d.jpg" % n) for n in range(1, 40)]
+    # Like the program, let the JPEG decoder scale first (in the DCT domain).
+    data = subprocess.run([CONVERT, "-define", "jpeg:size=%dx%d" % (size, size)] + paths + ["-resize", "%dx%d!" % (size, size), "-depth", "8", "rgb:-"],
+                          check=True, capture_output=True).stdout
+    frame = size * size * 3
+    assert len(data) == 39 * frame, len(data)
+    return {n: Image(size, size, data[(n - 1) * frame:n * frame]) for n in range(1, 40)}
+
+
+_references = {}
+SAMPLE_STEP = 3
+
+
+def references(size=297):
+    """The whole set at size × size, sampled for comparison."""
+    if size not in _references:
+        _references[size] = {n: image.sample(SAMPLE_STEP) for n, image in reference_pictures(size).items()}
+    return _references[size]
+
+
+class Session:
+    """Xvfb, optionally openbox and the accessibility bus, and the program.
+
+    Use as a context manager; `program_env` adds variables to the program's
+    environment, `wrap` is a command line put before the program (e.g. strace).
+    """
+
+    def __init__(self, program, *, scale=None, window_manager=False, accessibility=False,
+                 screen=(1280, 1024), wrap=(), program_env=None):
+        self.program = program
+        self.scale = float(scale) if scale else 1.0
+        self.scale_arg = scale
+        self.window_manager = window_manager
+        self.accessibility = accessibility
+        self.screen = screen
+        self.wrap = list(wrap)
+        self.program_env = program_env or {}
+        self.processes = []  # started here, stopped in reverse order
+        self.app = None
+        self.window = None
+        self.origin = None
+
+    # -- starting and stopping ---------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start_x()
+            if self.window_manager:
+                self._start_window_manager()
+            if self.accessibility:
+                self._start_accessibility_bus()
+            self._start_program()
+        except BaseException:
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+    def _spawn(self, argv, **kw):
+        p = subprocess.Popen(argv, start_new_session=True, **kw)
+        self.processes.append(p)
+        return p
+
+    def _start_x(self):
+        read_end, write_end = os.pipe()
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                     "%dx%dx24" % self.screen, "-nolisten", "tcp", "-noreset"],
+                    pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 10
+        while not number.endswith(b"\n"):
+            if time.monotonic() > deadline:
+                raise RuntimeError("Xvfb did not start")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb exited")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("XAUTHORITY", None)
+
+    def _start_window_manager(self):
+        self._spawn(["openbox", "--sm-disable"], env=self.env,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_for(lambda: "window id" in self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
+                      "the window manager")
+
+    def _start_accessibility_bus(self):
+        self._spawn(["/usr/libexec/at-spi-bus-launcher"], env=self.env,
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # A bus that appears after the program started is not noticed.
+        self.wait_for(lambda: "true" in self._run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+             "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"]), "the accessibility bus")
+
+    def _start_program(self):
+        env = dict(self.env, QT_QPA_PLATFORM="xcb", **self.program_env)
+        if self.scale_arg:
+            env["QT_SCALE_FACTOR"] = str(self.scale_arg)
+        if self.accessibility:
+            env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.app = self._spawn(self.wrap + [self.program], env=env,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.window = self.wait_for(self._find_window, "the window")
+        self.origin = self.client_origin()
+        # Shown and painted: the navy background is at the top-left corner.
+        self.wait_for(lambda: self.screenshot().pixel(1, 1) == NAVY_BACK, "the first paint")
+
+    def _find_window(self):
+        if self.app.poll() is not None:
+            raise RuntimeError("the program exited with %s: %s" % (self.app.returncode, self.app.stderr.read()))
+        out = self._run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % CAPTION])
+        ids = out.split()
+        return ids[0] if ids else None
+
+    def stop(self):
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    os.killpg(p.pid, signal.SIGKILL)
+                    p.wait()
+            for stream in (p.stdout, p.stderr):
+                if stream:
+                    stream.close()
+        self.processes = []
+
+    # -- looking at the window ---------------------------------------------
+
+    def _run(self, argv):
+        return subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=20).stdout
+
+    def window_info(self):
+        """xwininfo's fields for the program's client window."""
+        info = {}
+        for line in self._run(["xwininfo", "-id", self.window]).splitlines():
+            key, sep, value = line.strip().partition(": ")
+            if sep:
+                info[key] = value.strip()
+        return info
+
+    def client_origin(self):
+        info = self.window_info()
+        return int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+
+    def client_size(self):
+        info = self.window_info()
+        return int(info["Width"]), int(info["Height"])
+
+    def screenshot(self, whole_window=False):
+        """The client area at the layout's size (800 × 539, scaled), or the
+        whole client area. Grabbing the client window itself gives the same
+        pixels as cropping the root window at its origin, at half the cost."""
+        w, h = self.client_size()
+        data = subprocess.run([IMPORT, "-window", self.window, "-depth", "8", "rgb:-"], env=self.env,
+                              capture_output=True, check=True, timeout=20).stdout
+        image = Image(w, h, data)
+        if whole_window:
+            return image
+        return image.crop((0, 0, round(800 * self.scale), round(539 * self.scale)))
+
+    def root_screenshot(self):
+        data = subprocess.run([IMPORT, "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
+                              capture_output=True, check=True, timeout=20).stdout
+        return Image(self.screen[0], self.screen[1], data)
+
+    def wait_for(self, condition, what, timeout=10):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for " + what)
+            time.sleep(0.05)
+
+    def wait_for_screen(self, check, what, timeout=10):
+        """Screenshots until `check(image)` returns None (no fault), then the
+        image; a fault still there at the timeout fails with its text."""
+        deadline = time.monotonic() + timeout
+        while True:
+            image = self.screenshot()
+            fault = check(image)
+            if fault is None:
+                return image
+            if time.monotonic() > deadline:
+                raise AssertionError("%s: %s" % (what, fault))
+            time.sleep(0.05)
+
+    # -- input -------------------------------------------------------------
+
+    def click(self, rect_or_point):
+        """A left click at a layout point (96 dpi pixels) or a rectangle's centre."""
+        if len(rect_or_point) == 4:
+            x, y = centre(rect_or_point, self.scale)
+        else:
+            x, y = (int(v * self.scale) for v in rect_or_point)
+        self._xdotool("mousemove", str(self.origin[0] + x), str(self.origin[1] + y), "click", "1")
+
+    def key(self, *keys):
+        for k in keys:
+            self._xdotool("key", "--clearmodifiers", k)
+
+    def _xdotool(self, *args):
+        subprocess.run(["xdotool"] + list(args), env=self.env, check=True, timeout=20,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def focus_window(self):
+        self._xdotool("windowfocus", "--sync", self.window)
+
+    def exit_status(self, timeout=10):
+        try:
+            return self.app.wait(timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+
+# -- what the screen should show --------------------------------------------
+
+def picture_in_view(image, scale=1, candidates=range(1, 40)):
+    """The picture of the set nearest to what the picture square shows, and
+    the distances to it and to the next nearest."""
+    square = image.crop(tuple(round(v * scale) for v in PICTURE_SQUARE))
+    if scale != 1:
+        square = squeeze(square, 297)
+    refs = references()
+    square = square.sample(SAMPLE_STEP)
+    scored = sorted((square.difference(refs[n]), n) for n in candidates)
+    return scored[0][1], scored[0][0], scored[1][0]
+
+
+def squeeze(image, size):
+    data = subprocess.run([CONVERT, "-size", "%dx%d" % (image.width, image.height), "-depth", "8",
+                           "rgb:-", "-resize", "%dx%d!" % (size, size), "rgb:-"],
+                          input=image.data, capture_output=True, check=True).stdout
+    return Image(size, size, data)
+
+
+def shows_picture(number, scale=1):
+    """A screen check: the picture square shows picture `number`."""
+    def check(image):
+        seen, distance, runner_up = picture_in_view(image, scale)
+        # Close to its own picture, and plainly nearer to it than to any other.
+        if seen != number or distance > 12 or runner_up < 2 * distance:
+            return "picture %d in view (distance %.1f, next %.1f), expected %d" % (
+                seen, distance, runner_up, number)
+        return None
+    return check
+
+
+def number_label_colours(image, scale=1):
+    """'G', 'R', 'N' or '-' (hidden: navy) for Label6..Label15, read from the
+    label's left part (the caption is in its centre)."""
+    letters = ""
+    names = {CORRECT: "G", WRONG: "R", NEUTRAL: "N", NAVY_BACK: "-"}
+    for x, y, w, h in NUMBER_LABELS:
+        colour = image.pixel(int((x + 6) * scale), int((y + h / 2) * scale))
+        letters += names.get(colour, "?")
+    return letters
