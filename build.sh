@@ -13,7 +13,7 @@ build_packages=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev fonts-paraty
 # What the tests need besides: a real X server and input for the window
 # tests, the accessibility bus and its client, the picture renderer, a system
 # call tracer and the packaging checkers.
-test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox dbus-x11 at-spi2-core python3 python3-pyatspi
+test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox dbus-x11 dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi
                librsvg2-bin strace
                desktop-file-utils appstream devscripts binutils-mingw-w64-x86-64 dpkg-dev file)
 # What the Debian package needs besides: CPack finds the programs with file,
@@ -54,6 +54,14 @@ test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON
     ctest --test-dir build-test --output-on-failure --timeout 600
+    # The offscreen suite again, the soak included, built with AddressSanitizer,
+    # UndefinedBehaviorSanitizer and LeakSanitizer; any report fails the test.
+    # Left out: the real-window tests (slow under the sanitizers) and the
+    # picture render check, which runs none of the program's code.
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DEMTEST_SANITIZE=ON -DEMTEST_WERROR=ON
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build-asan/tests --output-on-failure --timeout 600 \
+        -LE e2e -E '^(e2e_.*|pictures_render_again)$'
     ;;
 package)
     install_missing "${build_packages[@]}" "${package_packages[@]}"

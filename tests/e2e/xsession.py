@@ -170,15 +170,16 @@ class Image:
         subprocess.run([CONVERT, path, path], check=True)
 
 
-def reference_pictures(size=297):
-    """The program's pictures 1..39, each squeezed to size × size."""
-    paths = [os.path.join(PICTURES, "Image%02d.jpg" % n) for n in range(1, 40)]
+def reference_pictures(size=297, numbers=range(1, 40)):
+    """The program's pictures (1..39), each squeezed to size × size."""
+    numbers = list(numbers)
+    paths = [os.path.join(PICTURES, "Image%02d.jpg" % n) for n in numbers]
     # Like the program, let the JPEG decoder scale first (in the DCT domain).
     data = subprocess.run([CONVERT, "-define", "jpeg:size=%dx%d" % (size, size)] + paths + ["-resize", "%dx%d!" % (size, size), "-depth", "8", "rgb:-"],
                           check=True, capture_output=True).stdout
     frame = size * size * 3
-    assert len(data) == 39 * frame, len(data)
-    return {n: Image(size, size, data[(n - 1) * frame:n * frame]) for n in range(1, 40)}
+    assert len(data) == len(numbers) * frame, len(data)
+    return {n: Image(size, size, data[i * frame:(i + 1) * frame]) for i, n in enumerate(numbers)}
 
 
 _references = {}
@@ -429,6 +430,30 @@ def shows_picture(number, scale=1):
                 seen, distance, runner_up, number)
         return None
     return check
+
+
+# The controls that take the focus, in the focus order, by name.
+FOCUSABLE = [("Option%d" % (i + 1), r) for i, r in enumerate(LEVEL_OPTIONS)] + \
+    [("Option%d" % (i + 4), r) for i, r in enumerate(ANSWER_OPTIONS)] + \
+    [("Command1", COMMAND1), ("Command2", COMMAND2), ("Command3", COMMAND3)]
+
+
+def near(colour, target, tolerance):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, target))
+
+
+def focus_rings(image, scale=1):
+    """The controls whose whole outline shows the focus ring."""
+    found = []
+    for name, (x, y, w, h) in FOCUSABLE:
+        # One pixel in from the edge: the ring of an option button is blended
+        # at its outermost pixels.
+        x0, y0, x1, y1 = (round(v * scale) for v in (x + 1, y + 1, x + w - 2, y + h - 2))
+        edge = [(x0, y0), (x1, y0), (x0, y1), (x1, y1), ((x0 + x1) // 2, y0), ((x0 + x1) // 2, y1),
+                (x0, (y0 + y1) // 2), (x1, (y0 + y1) // 2)]
+        if all(near(image.pixel(px, py), FOCUS_RING, 40) for px, py in edge):
+            found.append(name)
+    return found
 
 
 def number_label_colours(image, scale=1):
