@@ -7,6 +7,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // Ties the window to its menu entry (and icon) where the desktop asks.
+    QGuiApplication::setDesktopFileName(QStringLiteral(EMTEST_APP_ID));
     setUpAppearance();
 
     Form1 form;

@@ -26,6 +26,7 @@ private slots:
     void optionGroupsAreIndependent();
     void enterAndEscPressNoButton();
     void enlargedWindowKeepsPlaces();
+    void coloursOnScreen();
 };
 
 void TestLayout::controls_data()
@@ -296,6 +297,30 @@ void TestLayout::enlargedWindowKeepsPlaces()
     const QImage shot = form.grab().toImage();
     for (QPoint p : {QPoint(1050, 300), QPoint(400, 700), QPoint(1099, 759)})
         QCOMPARE(shot.pixelColor(p).name(), QString("#000040"));
+}
+
+// The colours as painted: the frames' insides included, which the style
+// would otherwise shade.
+void TestLayout::coloursOnScreen()
+{
+    Form1 form;
+    showForm(form);
+    const QImage shot = form.grab().toImage();
+    const struct {
+        QPoint at;
+        const char* colour;
+    } places[] = {
+        {{20, 28}, "#000040"},   // inside Frame1
+        {{330, 30}, "#000040"},  // inside Frame2
+        {{780, 400}, "#000040"}, // inside Frame3
+        {{340, 200}, "#d5d6df"}, // Option4
+        {{400, 40}, "#d5d6df"},  // Label1
+        {{101, 412}, "#d5d6df"}, // Command3 "Ok"
+        {{600, 520}, "#000040"}, // beside the credit line
+    };
+    for (const auto& p : places)
+        QVERIFY2(shot.pixelColor(p.at).name() == p.colour,
+                 qPrintable(QStringLiteral("(%1, %2) is %3").arg(p.at.x()).arg(p.at.y()).arg(shot.pixelColor(p.at).name())));
 }
 
 QTEST_MAIN(TestLayout)

@@ -12,6 +12,7 @@ constexpr QRgb DarkRed = 0xC00000;      // frame captions, "оценка"
 constexpr QRgb Green = 0x008000;        // "начать"/"ввод"
 constexpr QRgb DisabledText = 0x8A8B98; // text of a disabled option or button
 constexpr QRgb FocusRing = 0xFFD21F;    // keyboard focus on the coloured buttons
+constexpr QRgb FrameLine = 0x5B5E8C;    // the frames' outline
 } // namespace colours
 
 constexpr QRgb ColorNeutral = 0xD5D6DF; // grey-blue: labels, options, "Ok"

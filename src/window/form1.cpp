@@ -85,6 +85,16 @@ QString buttonStyle(const ControlSpec& spec)
            focusRing("QPushButton");
 }
 
+// Frames filled in exactly their colour (Fusion would shade the inside), with
+// a thin line under the caption's row like an etched frame.
+QString frameStyle(const ControlSpec& spec)
+{
+    return QStringLiteral("QGroupBox { background-color: %1; border: 1px solid %2; margin-top: 9px; }"
+                          "QGroupBox::title { subcontrol-origin: margin; left: 0px; top: -1px; color: %3; "
+                          "background-color: %1; padding-right: 4px; }")
+        .arg(resolve(spec.background).name(), QColor(colours::FrameLine).name(), resolve(spec.text).name());
+}
+
 // What a screen reader says of a command button besides its caption.
 constexpr std::array<std::u16string_view, 4> kCommandDescriptions = {
     u"", u"показать оценку за тест", u"начать тест или ввести выбранный ответ", u"перейти к выбору уровня"};
@@ -134,6 +144,7 @@ void Form1::buildControls()
         case Kind::Frame: {
             auto* frame = new QGroupBox(caption, container);
             paint(frame, spec, false);
+            frame->setStyleSheet(frameStyle(spec));
             frames_.at(n) = frame;
             place(frame, spec, name);
             break;

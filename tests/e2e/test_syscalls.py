@@ -160,11 +160,6 @@ class NothingOutsideTheWindow(unittest.TestCase):
                 # Qt checks the runtime directory's owner and mode; and Qt's
                 # image code probes a resource name that never exists.
                 pass
-            elif failed and not path.startswith("/") and re.search(r"(^|/)lib[^/]*\.so(\.\d+)*$", path):
-                # The build tree's program carries an empty run path (CMake
-                # pads it for the install step): the loader first looks for
-                # each library in the working directory, finding none.
-                pass
             elif failed and "ENOENT" in result and os.path.dirname(path) in (program_dir, runtime):
                 # Qt looks for qt.conf and plugin folders beside the program
                 # and for a sandbox marker in the runtime directory; none is there.
