@@ -54,6 +54,15 @@ test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON
     ctest --test-dir build-test --output-on-failure --timeout 600
+    # The offscreen suite again, the soak included, built with AddressSanitizer,
+    # UndefinedBehaviorSanitizer and LeakSanitizer; any report fails the test.
+    # Left out: the real-window tests (slow under the sanitizers) and the
+    # picture render check, which runs none of the program's code. The soak's
+    # main run is shorter here: every event costs about six times as much.
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DEMTEST_SANITIZE=ON -DEMTEST_WERROR=ON
+    EMTEST_SOAK_EVENTS=5000 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build-asan/tests --output-on-failure --timeout 600 \
+        -LE e2e -E '^(e2e_.*|pictures_render_again)$'
     ;;
 package)
     install_missing "${build_packages[@]}" "${package_packages[@]}"

@@ -21,12 +21,22 @@ struct ScreenState {
     int question = 0;           // Questioning: question N on screen
 };
 
+// Whether the scores are held to the screen state. Off only where a test has
+// forced a score out of its range on purpose (the scoreHard overflow).
+enum class Scores { Checked, Unchecked };
+
 // Every property that the screen state fixes; one line per mismatch, so an
 // empty list means the window is exactly in `expected`.
-QStringList mismatches(const Form1& form, const ScreenState& expected);
+QStringList mismatches(const Form1& form, const ScreenState& expected, Scores scores = Scores::Checked);
 
 // The screen state the window is in, if it is in one.
-std::optional<ScreenState> classify(const Form1& form);
+std::optional<ScreenState> classify(const Form1& form, Scores scores = Scores::Checked);
+
+// Every screen state the window matches: a sound window matches exactly one.
+QList<ScreenState> matchingStates(const Form1& form, Scores scores = Scores::Checked);
+
+bool operator==(const ScreenState& a, const ScreenState& b);
+QString describe(const ScreenState& state);
 
 // The picture control in view: the highest-numbered visible one.
 int pictureInView(const Form1& form);
@@ -45,3 +55,7 @@ QString numberColours(const Form1& form);
 void showForm(Form1& form);
 
 QString levelName(Level level);
+
+// The grade (2..5) that `score` correct answers earn at `level`; a count
+// beyond the bands falls into the bottom or top one.
+int gradeFor(Level level, int score);
