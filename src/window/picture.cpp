@@ -3,6 +3,10 @@
 #include <QImageReader>
 #include <QPainter>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
+
 PictureDecoding::PictureDecoding(int count, QSize size, qreal devicePixelRatio)
     : promises_(std::size_t(count))
 {
@@ -12,6 +16,12 @@ PictureDecoding::PictureDecoding(int count, QSize size, qreal devicePixelRatio)
     // shows first, is ready first, and the window's own thread keeps the
     // other core to itself while it builds and shows the window.
     thread_ = std::jthread([this, count, size, devicePixelRatio] {
+#ifdef Q_OS_LINUX
+        // Nicer than the window's thread (Linux sets it per thread, and the
+        // scaling threads Qt starts from here inherit it): the decoding never
+        // takes a core that building and showing the window could use.
+        setpriority(PRIO_PROCESS, 0, 10);
+#endif
         for (int n = 1; n <= count; ++n)
             promises_[std::size_t(n - 1)].set_value(decodePicture(n, size, devicePixelRatio));
     });
