@@ -93,7 +93,7 @@ struct Model {
     int answer = kNone;      // the selected answer option
     bool answerFree = false; // an arrow key may have moved the selection
     bool forced = false;     // a score was forced out of range; "Ok" clears it
-    QStringList reports;     // run-time error reports so far
+    int reports = 0;         // run-time error reports so far
 
     bool matches(const Model& seen) const
     {
@@ -104,8 +104,8 @@ struct Model {
     {
         QString text = ::describe(state) + QStringLiteral(", labels %1, scores %2/%3/%4").arg(colours).arg(scores[0]).arg(scores[1]).arg(scores[2]);
         text += answerFree ? QStringLiteral(", answer any") : QStringLiteral(", answer %1").arg(controlName(answer));
-        if (!reports.isEmpty())
-            text += QStringLiteral(", %1 error report(s)").arg(reports.size());
+        if (reports > 0)
+            text += QStringLiteral(", %1 error report(s)").arg(reports);
         return text;
     }
 };
@@ -141,7 +141,7 @@ Model apply(Model m, int c)
             m.colours[n - 1] = right ? 'G' : 'R';
             int& score = m.scores[std::size_t(*level)];
             if (right && *level == Level::Hard && score == kScoreMax)
-                m.reports << kOverflowReport; // the press stops; the score stays
+                ++m.reports; // the press stops; the score stays
             else if (right)
                 ++score;
         }
@@ -449,7 +449,11 @@ private:
         for (int c = 4; c <= 7; ++c)
             if (form.Option(c)->isChecked())
                 seen.answer = c;
-        seen.reports = g_reports;
+        seen.reports = int(g_reports.size());
+        for (qsizetype i = reportsRead_; i < g_reports.size(); ++i)
+            if (g_reports.at(i) != kOverflowReport)
+                return QStringLiteral("model: unexpected report \"%1\"").arg(g_reports.at(i));
+        reportsRead_ = g_reports.size();
         for (const Model& m : allowed)
             if (m.matches(seen)) {
                 const Model before = model_;
@@ -462,9 +466,8 @@ private:
         QStringList expected;
         for (const Model& m : allowed)
             expected << m.describe();
-        return QStringLiteral("model: expected %1; the window is in %2%3")
-            .arg(expected.join(QStringLiteral(" or ")), seen.describe(),
-                 g_reports.isEmpty() ? QString() : QStringLiteral(" (reports: %1)").arg(g_reports.join(" | ")));
+        return QStringLiteral("model: expected %1; the window is in %2")
+            .arg(expected.join(QStringLiteral(" or ")), seen.describe());
     }
 
     Fault fault_;
@@ -476,6 +479,7 @@ private:
     QString seenColours_;
     std::array<int, 10> colourings_{};
     bool changed_ = false;
+    qsizetype reportsRead_ = 0;
 };
 
 namespace {
@@ -717,7 +721,7 @@ Result run(const Options& options)
         for (int i = 0; i < options.events; ++i) {
             const Event event = generator.next(session);
             sent << event;
-            const int reportsBefore = int(session.model().reports.size());
+            const int reportsBefore = session.model().reports;
             const bool finished = session.model().state.screen == Screen::Finished;
             if (std::optional<Failure> f = session.send(event, i)) {
                 result.passed = false;
@@ -727,7 +731,7 @@ Result run(const Options& options)
             ++result.sent;
             const Model& m = session.model();
             result.visits[screenName(m.state.screen)] += 1;
-            result.overflows += int(m.reports.size()) - reportsBefore;
+            result.overflows += m.reports - reportsBefore;
             if (m.state.screen == Screen::Graded)
                 gradings << i;
             if (finished && m.state.screen == Screen::Graded)
