@@ -9,6 +9,7 @@
 
 #include "window/appearance.h"
 #include "window/form1.h"
+#include "window/picture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,6 +45,10 @@ void measure(const char* name, QAbstractButton* button)
 
 void wholeTests(Form1& form, int rounds)
 {
+    // The handlers are measured once the window has all its pictures, so
+    // that the decoding's own allocations are not counted against them.
+    for (int n = 1; n <= 39; ++n)
+        form.Image(n)->picture();
     for (int round = 0; round < rounds; ++round)
         for (int level = 1; level <= 3; ++level) {
             measure("ok", form.Command(3));

@@ -114,7 +114,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setPalette(palette);
     setAutoFillBackground(true);
     setFont(layoutFont(9.75, false));
-    // The pictures decode on a second thread while the controls are built.
     decoding_ = std::make_unique<PictureDecoding>(kPictureCount, pixelRect(kPictureControl).size(),
                                                   devicePixelRatioF());
 
@@ -200,7 +199,7 @@ void Form1::buildControls()
         labels_.at(n)->setBuddy(options_.at(n + 2));
 
     for (int n = 1; n <= kPictureCount; ++n) {
-        auto* image = new PictureControl(this, decoding_->picture(n));
+        auto* image = new PictureControl(this, *decoding_, n);
         image->setAccessibleName(toQString(pictureText(n).name));
         image->setAccessibleDescription(toQString(pictureText(n).description));
         images_.at(n) = image;
@@ -222,6 +221,16 @@ void Form1::buildControls()
 }
 
 Form1::~Form1() = default;
+
+// Once the first frame is out, the other pictures start decoding: they cost
+// it nothing, and are ready long before a pupil can click.
+void Form1::paintEvent(QPaintEvent*)
+{
+    if (firstFrame_) {
+        firstFrame_ = false;
+        QMetaObject::invokeMethod(this, [this] { decoding_->start(); }, Qt::QueuedConnection);
+    }
+}
 
 qint16& Form1::counter(Level level)
 {

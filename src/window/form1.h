@@ -43,6 +43,9 @@ public:
     qint16& counter(Level level);
     qint16& score(Level level);
 
+protected:
+    void paintEvent(QPaintEvent*) override;
+
 private:
     void buildControls();
     void bindHandlers();
@@ -64,4 +67,5 @@ private:
     std::array<QLabel*, 17> labels_{};
     std::array<PictureControl*, 40> images_{};
     std::unique_ptr<PictureDecoding> decoding_;
+    bool firstFrame_ = true;
 };

@@ -1,36 +1,58 @@
 #include "picture.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
 
 #ifdef Q_OS_LINUX
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
+#endif
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 PictureDecoding::PictureDecoding(int count, QSize size, qreal devicePixelRatio)
-    : promises_(std::size_t(count))
+    : count_(count), size_(size), devicePixelRatio_(devicePixelRatio), promises_(std::size_t(count))
 {
     for (auto& promise : promises_)
         results_.push_back(promise.get_future().share());
-    // One thread, in ascending order: the title banner, which the window
-    // shows first, is ready first, and the window's own thread keeps the
-    // other core to itself while it builds and shows the window.
-    thread_ = std::jthread([this, count, size, devicePixelRatio] {
-#ifdef Q_OS_LINUX
-        // Nicer than the window's thread (Linux sets it per thread, and the
-        // scaling threads Qt starts from here inherit it): the decoding never
-        // takes a core that building and showing the window could use.
-        setpriority(PRIO_PROCESS, 0, 10);
-#endif
-        for (int n = 1; n <= count; ++n)
-            promises_[std::size_t(n - 1)].set_value(decodePicture(n, size, devicePixelRatio));
-    });
+    promises_[0].set_value(decodePicture(1, size, devicePixelRatio));
 }
 
 PictureDecoding::~PictureDecoding() = default; // the thread is joined
 
-PictureControl::PictureControl(QWidget* parent, std::shared_future<QImage> picture)
-    : QWidget(parent), picture_(std::move(picture))
+void PictureDecoding::start()
+{
+    std::call_once(started_, [this] {
+        thread_ = std::jthread([this] {
+#ifdef Q_OS_LINUX
+            // Nicer than the window's thread (Linux sets it per thread, and
+            // the scaling threads Qt starts from here inherit it), so that
+            // the window stays quick to answer while the pictures decode.
+            setpriority(PRIO_PROCESS, 0, 10);
+#endif
+            for (int n = 2; n <= count_; ++n)
+                promises_[std::size_t(n - 1)].set_value(decodePicture(n, size_, devicePixelRatio_));
+#ifdef __GLIBC__
+            // Hand back the decoder's scratch memory, which this thread's
+            // heap would otherwise keep for the rest of the run.
+            malloc_trim(0);
+#endif
+        });
+    });
+}
+
+const QImage& PictureDecoding::picture(int number)
+{
+    start(); // whoever needs a picture first sets the decoding going
+    return results_.at(std::size_t(number - 1)).get();
+}
+
+PictureControl::PictureControl(QWidget* parent, PictureDecoding& pictures, int number)
+    : QWidget(parent), pictures_(pictures), number_(number)
 {
     // Opaque: whatever lies beneath is hidden and need not be painted.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -43,14 +65,40 @@ void PictureControl::paintEvent(QPaintEvent*)
     painter.drawImage(rect(), picture());
 }
 
+namespace {
+
+// The JPEG bytes are part of the program file, mapped into memory. Once
+// decoded they are not needed again: let the system take those pages back
+// rather than count them in the program's memory for the rest of the run.
+void releasePages(const uchar* data, qint64 size)
+{
+#ifdef Q_OS_LINUX
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const quintptr first = (quintptr(data) + page - 1) & ~(page - 1); // whole pages only
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(page - 1);
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
+}
+
+} // namespace
+
 QImage decodePicture(int number, QSize size, qreal devicePixelRatio)
 {
-    QImageReader reader(QStringLiteral(":/pictures/Image%1.jpg").arg(number, 2, 10, QLatin1Char('0')));
+    const QResource resource(QStringLiteral(":/pictures/Image%1.jpg").arg(number, 2, 10, QLatin1Char('0')));
+    QByteArray bytes = resource.uncompressedData();
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "jpeg");
     // The JPEG decoder scales in the DCT domain, far cheaper than decoding
     // the full picture and scaling it afterwards.
     reader.setScaledSize(size * devicePixelRatio);
     // Three bytes a pixel: a quarter less memory than the decoder's 32-bit form.
     QImage image = reader.read().convertToFormat(QImage::Format_RGB888);
     image.setDevicePixelRatio(devicePixelRatio);
+    if (resource.compressionAlgorithm() == QResource::NoCompression)
+        releasePages(resource.data(), resource.size());
     return image;
 }
