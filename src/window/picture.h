@@ -40,6 +40,7 @@ private:
 
 // A picture control: shows one picture stretched over its whole rectangle.
 class PictureControl : public QWidget {
+    Q_OBJECT // the class name gives it its own accessible interface
 public:
     PictureControl(QWidget* parent, PictureDecoding& pictures, int number);
     const QImage& picture() const { return pictures_.picture(number_); }
