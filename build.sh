@@ -4,6 +4,7 @@
 #   ./build.sh run      opens the window
 #   ./build.sh test     runs the whole test suite
 #   ./build.sh package  makes the Debian package in build-package/packages/
+#   ./build.sh bench    measures start-up and handlers against a minimal window
 # Run it as root or as a user with sudo.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -70,8 +71,15 @@ package)
     (cd build-package && cpack -G DEB)
     ls -l build-package/packages/*.deb
     ;;
+bench)
+    # Start-up, memory and handler costs against a minimal Qt window; the
+    # report lands in build-bench/bench/report.{txt,png}.
+    install_missing "${build_packages[@]}" xvfb xauth valgrind
+    configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release
+    cmake --build build-bench --target bench
+    ;;
 *)
-    echo "usage: $0 run|test|package" >&2
+    echo "usage: $0 run|test|package|bench" >&2
     exit 2
     ;;
 esac
