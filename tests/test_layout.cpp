@@ -6,6 +6,7 @@
 #include "window/form1.h"
 #include "window/picture.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -27,6 +28,7 @@ private slots:
     void enterAndEscPressNoButton();
     void enlargedWindowKeepsPlaces();
     void coloursOnScreen();
+    void picturesAreGraphicsForScreenReaders();
 };
 
 void TestLayout::controls_data()
@@ -321,6 +323,19 @@ void TestLayout::coloursOnScreen()
     for (const auto& p : places)
         QVERIFY2(shot.pixelColor(p.at).name() == p.colour,
                  qPrintable(QStringLiteral("(%1, %2) is %3").arg(p.at.x()).arg(p.at.y()).arg(shot.pixelColor(p.at).name())));
+}
+
+// The picture controls get their own accessible interface by class name: a
+// picture with a name, not an anonymous widget.
+void TestLayout::picturesAreGraphicsForScreenReaders()
+{
+    Form1 form;
+    for (int n : {1, 5, 39}) {
+        QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(form.Image(n));
+        QVERIFY(picture);
+        QCOMPARE(picture->role(), QAccessible::Graphic);
+        QVERIFY(!picture->text(QAccessible::Name).isEmpty());
+    }
 }
 
 QTEST_MAIN(TestLayout)
