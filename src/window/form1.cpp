@@ -234,20 +234,10 @@ void Form1::paintEvent(QPaintEvent*)
 
 qint16& Form1::counter(Level level)
 {
-    switch (level) {
-    case Level::Simple: return counterSimple;
-    case Level::Medium: return counterMedium;
-    case Level::Hard: break;
-    }
-    return counterHard;
+    return level == Level::Simple ? counterSimple : level == Level::Medium ? counterMedium : counterHard;
 }
 
 qint16& Form1::score(Level level)
 {
-    switch (level) {
-    case Level::Simple: return scoreSimple;
-    case Level::Medium: return scoreMedium;
-    case Level::Hard: break;
-    }
-    return scoreHard;
+    return level == Level::Simple ? scoreSimple : level == Level::Medium ? scoreMedium : scoreHard;
 }
