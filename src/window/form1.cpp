@@ -85,6 +85,17 @@ QString buttonStyle(const ControlSpec& spec)
            focusRing("QPushButton");
 }
 
+// Option buttons carry the focus ring too; a style sheet replaces the
+// palette's colours, so it repeats them.
+QString optionStyle(const ControlSpec& spec)
+{
+    return QStringLiteral("QRadioButton { background-color: %1; color: %2; }"
+                          "QRadioButton:disabled { color: %3; }")
+               .arg(resolve(spec.background).name(), resolve(spec.text).name(),
+                    QColor(colours::DisabledText).name()) +
+           focusRing("QRadioButton");
+}
+
 // Frames filled in exactly their colour (Fusion would shade the inside), with
 // a thin line under the caption's row like an etched frame.
 QString frameStyle(const ControlSpec& spec)
@@ -151,12 +162,7 @@ void Form1::buildControls()
         case Kind::Option: {
             auto* option = new QRadioButton(caption, container);
             paint(option, spec, true);
-            // A style sheet replaces the palette's colours: it repeats them.
-            option->setStyleSheet(QStringLiteral("QRadioButton { background-color: %1; color: %2; }"
-                                                 "QRadioButton:disabled { color: %3; }")
-                                      .arg(resolve(spec.background).name(), resolve(spec.text).name(),
-                                           QColor(colours::DisabledText).name()) +
-                                  focusRing("QRadioButton"));
+            option->setStyleSheet(optionStyle(spec));
             options_.at(n) = option;
             place(option, spec, name);
             break;
