@@ -71,7 +71,10 @@ int main(int argc, char* argv[])
     const bool whole = argc > 1 && (std::strcmp(argv[1], "--whole-test") == 0 || std::strcmp(argv[1], "--callgrind") == 0);
     underCallgrind = argc > 1 && std::strcmp(argv[1], "--callgrind") == 0;
 
+    std::jthread fontConfiguration = startLoadingFontConfiguration();
     QApplication app(argc, argv);
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
     setUpAppearance();
     Form1 form;
     const QRect screen = form.screen()->availableGeometry();

@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace probe {
 
@@ -35,6 +36,10 @@ protected:
             QTimer::singleShot(0, this, [this] {
                 std::printf("first_frame_ns %lld\nrss_first_frame_kb %ld\n", monotonicNs(), peakRssKb());
                 std::fflush(stdout);
+                // For whole-process timers (perf stat): end here, without
+                // waiting for the pictures still decoding.
+                if (qEnvironmentVariableIsSet("BENCH_EXIT_AT_FIRST_FRAME"))
+                    _exit(0);
                 if (next_)
                     next_();
                 else

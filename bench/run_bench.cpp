@@ -3,7 +3,7 @@
 // cost of every handler in wall time, heap growth and instructions.
 // Writes report.txt and report.png into the output folder.
 //
-//   run_bench [--runs N] [--out DIR]
+//   run_bench [--runs N] [--out DIR] [--start-only]
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -107,6 +107,7 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.addOption({"runs", "starts of each program per platform", "N", "25"});
     parser.addOption({"out", "folder for report.txt and report.png", "DIR", BENCH_OUT_DIR});
+    parser.addOption({"start-only", "measure start-up only, not the handlers"});
     parser.addHelpOption();
     parser.process(app);
     const int runs = parser.value("runs").toInt();
@@ -146,6 +147,13 @@ int main(int argc, char* argv[])
         text << QString("%1 ratio start %2 (target <= 1.15), RSS +%3 MiB (target <= +16)\n\n")
                     .arg(platform, -10).arg(so.median / sf.median, 0, 'f', 3).arg(ro.median - rf.median, 0, 'f', 1);
         figures << Figure{platform + " start ms", so.median, sf.median} << Figure{platform + " RSS MiB", ro.median, rf.median};
+    }
+
+    if (parser.isSet("start-only")) {
+        QTextStream(stdout) << report;
+        xvfb.terminate();
+        xvfb.waitForFinished();
+        return 0;
     }
 
     // Handlers: wall time and heap growth over many whole tests.

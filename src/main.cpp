@@ -6,9 +6,12 @@
 
 int main(int argc, char* argv[])
 {
+    std::jthread fontConfiguration = startLoadingFontConfiguration();
     QApplication app(argc, argv);
     // Ties the window to its menu entry (and icon) where the desktop asks.
     QGuiApplication::setDesktopFileName(QStringLiteral(EMTEST_APP_ID));
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
     setUpAppearance();
 
     Form1 form;

@@ -7,6 +7,7 @@
 #include "window/picture.h"
 
 #include <QAccessible>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +18,7 @@ class TestLayout : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { setUpAppearance(); }
+    void bundledFaces();
     void controls_data();
     void controls();
     void window();
@@ -139,6 +141,14 @@ void TestLayout::controls()
         const QColor expected = text == "highlight" ? QApplication::palette().color(QPalette::Highlight) : QColor(text);
         QCOMPARE(w->palette().color(QPalette::Active, QPalette::WindowText), expected);
     }
+}
+
+void TestLayout::bundledFaces()
+{
+    // Both faces are registered from the program itself (the system may have
+    // the family too, so the widgets' family alone would not show it).
+    for (int id : {0, 1})
+        QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{"PT Sans"});
 }
 
 void TestLayout::window()

@@ -114,6 +114,9 @@ constexpr std::array<std::u16string_view, 4> kCommandDescriptions = {
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
+    // First, so that the title banner decodes while the controls are built.
+    decoding_ = std::make_unique<PictureDecoding>(kPictureCount, pixelRect(kPictureControl).size(),
+                                                  devicePixelRatioF());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(toQString(kFormCaption));
     setWindowIcon(QIcon(QStringLiteral(":/icon/emtest.ico")));
@@ -125,8 +128,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setPalette(palette);
     setAutoFillBackground(true);
     setFont(layoutFont(9.75, false));
-    decoding_ = std::make_unique<PictureDecoding>(kPictureCount, pixelRect(kPictureControl).size(),
-                                                  devicePixelRatioF());
 
     installAccessibleInterfaces();
     buildControls();

@@ -19,35 +19,46 @@ PictureDecoding::PictureDecoding(int count, QSize size, qreal devicePixelRatio)
 {
     for (auto& promise : promises_)
         results_.push_back(promise.get_future().share());
-    promises_[0].set_value(decodePicture(1, size, devicePixelRatio));
+    thread_ = std::jthread([this](std::stop_token stop) {
+        promises_[0].set_value(decodePicture(1, size_, devicePixelRatio_));
+#ifdef Q_OS_LINUX
+        // The rest at a lower priority than the window's thread (Linux sets
+        // it per thread, and the scaling threads Qt starts from here inherit
+        // it), so that the window stays quick to answer while they decode.
+        setpriority(PRIO_PROCESS, 0, 10);
+#endif
+        {
+            std::unique_lock lock(mutex_);
+            if (!startSignal_.wait(lock, stop, [this] { return started_; }))
+                return; // the window went before its first frame
+        }
+        for (int n = 2; n <= count_; ++n)
+            promises_[std::size_t(n - 1)].set_value(decodePicture(n, size_, devicePixelRatio_));
+#ifdef __GLIBC__
+        // Hand back the decoder's scratch memory, which this thread's heap
+        // would otherwise keep for the rest of the run.
+        malloc_trim(0);
+#endif
+    });
 }
 
-PictureDecoding::~PictureDecoding() = default; // the thread is joined
+PictureDecoding::~PictureDecoding() = default; // the thread is stopped and joined
 
 void PictureDecoding::start()
 {
-    std::call_once(started_, [this] {
-        thread_ = std::jthread([this] {
-#ifdef Q_OS_LINUX
-            // Nicer than the window's thread (Linux sets it per thread, and
-            // the scaling threads Qt starts from here inherit it), so that
-            // the window stays quick to answer while the pictures decode.
-            setpriority(PRIO_PROCESS, 0, 10);
-#endif
-            for (int n = 2; n <= count_; ++n)
-                promises_[std::size_t(n - 1)].set_value(decodePicture(n, size_, devicePixelRatio_));
-#ifdef __GLIBC__
-            // Hand back the decoder's scratch memory, which this thread's
-            // heap would otherwise keep for the rest of the run.
-            malloc_trim(0);
-#endif
-        });
-    });
+    {
+        std::lock_guard lock(mutex_);
+        if (started_)
+            return;
+        started_ = true;
+    }
+    startSignal_.notify_one();
 }
 
 const QImage& PictureDecoding::picture(int number)
 {
-    start(); // whoever needs a picture first sets the decoding going
+    if (number > 1)
+        start(); // whoever needs one of the others first sets them going
     return results_.at(std::size_t(number - 1)).get();
 }
 

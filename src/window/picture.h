@@ -3,13 +3,15 @@
 // The picture controls and the decoding of their pictures.
 //
 // Every picture is decoded once, for the window, straight to the size it is
-// shown at. The title banner, which is in the first frame, is decoded at
-// once; the others on a second thread that starts as soon as the first frame
-// is out. Showing or hiding a control is only a change of visibility.
+// shown at, on a second thread: the title banner, which is in the first
+// frame, while the window builds its controls; the others, at a lower
+// priority, once the first frame is out. Showing or hiding a control is only
+// a change of visibility.
 
 #include <QImage>
 #include <QWidget>
 
+#include <condition_variable>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -23,7 +25,7 @@ public:
     PictureDecoding(const PictureDecoding&) = delete;
     PictureDecoding& operator=(const PictureDecoding&) = delete;
 
-    // Starts decoding pictures 2..count on a second thread, once.
+    // Lets the thread go on from the banner to pictures 2..count.
     void start();
     // Picture `number`; waits while it is being decoded.
     const QImage& picture(int number);
@@ -34,8 +36,10 @@ private:
     qreal devicePixelRatio_;
     std::vector<std::promise<QImage>> promises_;
     std::vector<std::shared_future<QImage>> results_;
-    std::once_flag started_;
-    std::jthread thread_; // last: joined before the promises go
+    std::mutex mutex_;
+    std::condition_variable_any startSignal_;
+    bool started_ = false;
+    std::jthread thread_; // last: stopped and joined before the rest goes
 };
 
 // A picture control: shows one picture stretched over its whole rectangle.
