@@ -74,7 +74,7 @@ package)
 bench)
     # Start-up, memory and handler costs against a minimal Qt window; the
     # report lands in build-bench/bench/report.{txt,png}.
-    install_missing "${build_packages[@]}" xvfb xauth valgrind
+    install_missing "${build_packages[@]}" xvfb xauth valgrind libxcb1-dev
     configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release
     cmake --build build-bench --target bench
     ;;

@@ -73,10 +73,12 @@ int main(int argc, char* argv[])
 
     std::jthread fontConfiguration = startLoadingFontConfiguration();
     QApplication app(argc, argv);
+    // The title banner decodes while the fonts load and the window is built.
+    auto pictures = startDecodingPictures(QGuiApplication::primaryScreen()->devicePixelRatio());
     if (fontConfiguration.joinable())
         fontConfiguration.join();
     setUpAppearance();
-    Form1 form;
+    Form1 form(std::move(pictures));
     const QRect screen = form.screen()->availableGeometry();
     form.move(screen.center() - form.rect().center());
     if (whole)

@@ -1,6 +1,7 @@
 // The benchmark: our program against the floor (a minimal Qt Widgets window),
-// started alternately many times under offscreen and under Xvfb; then the
-// cost of every handler in wall time, heap growth and instructions.
+// started alternately many times under offscreen and under Xvfb (where the
+// moment the window is mapped is timed too); then the cost of every handler
+// in wall time, heap growth and instructions.
 // Writes report.txt and report.png into the output folder.
 //
 //   run_bench [--runs N] [--out DIR] [--start-only]
@@ -17,7 +18,11 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
+#include <functional>
+#include <poll.h>
 #include <time.h>
 
 namespace {
@@ -44,13 +49,62 @@ Stats stats(QList<double> values)
 
 struct Run {
     double startMs = 0;
+    double mappedMs = -1; // under X only
     double rssMiB = 0;
+};
+
+// Watches an X display for the first top-level window to be mapped, as a
+// window manager would see it.
+class MapWatcher {
+public:
+    explicit MapWatcher(const QString& display)
+    {
+        connection_ = xcb_connect(qPrintable(display), nullptr);
+        if (xcb_connection_has_error(connection_))
+            qFatal("cannot connect to %s", qPrintable(display));
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection_, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(connection_);
+    }
+    ~MapWatcher() { xcb_disconnect(connection_); }
+    MapWatcher(const MapWatcher&) = delete;
+    MapWatcher& operator=(const MapWatcher&) = delete;
+
+    // Forgets what an earlier run mapped.
+    void reset()
+    {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_))
+            free(event);
+    }
+
+    // The time of the next map, or -1 if none comes within `timeoutMs`.
+    long long waitForMap(int timeoutMs)
+    {
+        const long long deadline = monotonicNs() + timeoutMs * 1000000LL;
+        for (;;) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
+                free(event);
+                if (mapped)
+                    return monotonicNs();
+            }
+            const long long left = deadline - monotonicNs();
+            if (left <= 0)
+                return -1;
+            pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
+            poll(&fd, 1, int(left / 1000000) + 1);
+        }
+    }
+
+private:
+    xcb_connection_t* connection_ = nullptr;
 };
 
 // Starts `program`, waits for it, and reads what the probe printed.
 QMap<QString, QStringList> runProbe(const QString& program, const QStringList& args, const QString& platform,
                                     const QString& display, long long* startedNs = nullptr,
-                                    const QString& wrapper = {})
+                                    const QString& wrapper = {}, const std::function<void()>& whileRunning = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -65,6 +119,8 @@ QMap<QString, QStringList> runProbe(const QString& program, const QStringList& a
         process.start(program, args);
     else
         process.start(wrapper.split(' ').first(), wrapper.split(' ').mid(1) + QStringList{program} + args);
+    if (whileRunning)
+        whileRunning();
     if (!process.waitForFinished(600000) || process.exitCode() != 0)
         qFatal("%s failed: %s", qPrintable(program), process.readAllStandardError().constData());
     QMap<QString, QStringList> out;
@@ -76,12 +132,21 @@ QMap<QString, QStringList> runProbe(const QString& program, const QStringList& a
     return out;
 }
 
-Run startOnce(const QString& program, const QString& platform, const QString& display)
+Run startOnce(const QString& program, const QString& platform, const QString& display, MapWatcher* watcher)
 {
-    long long started = 0;
-    const auto out = runProbe(program, {}, platform, display, &started);
+    long long started = 0, mapped = -1;
+    if (watcher)
+        watcher->reset();
+    // The start-up runs end at the first frame rather than wait for the
+    // pictures still decoding: that keeps a run short, not the figures.
+    qputenv("BENCH_EXIT_AT_FIRST_FRAME", "1");
+    const auto out = runProbe(program, {}, platform, display, &started, {}, [&] {
+        if (watcher)
+            mapped = watcher->waitForMap(10000);
+    });
+    qunsetenv("BENCH_EXIT_AT_FIRST_FRAME");
     return {double(out["first_frame_ns"].value(0).toLongLong() - started) / 1e6,
-            out["rss_first_frame_kb"].value(0).toDouble() / 1024.0};
+            mapped < 0 ? -1 : double(mapped - started) / 1e6, out["rss_first_frame_kb"].value(0).toDouble() / 1024.0};
 }
 
 QString startXvfb(QProcess& xvfb)
@@ -105,7 +170,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen"); // the driver itself shows nothing
     QGuiApplication app(argc, argv);          // for QPainter text in the chart
     QCommandLineParser parser;
-    parser.addOption({"runs", "starts of each program per platform", "N", "25"});
+    parser.addOption({"runs", "starts of each program per platform", "N", "40"});
     parser.addOption({"out", "folder for report.txt and report.png", "DIR", BENCH_OUT_DIR});
     parser.addOption({"start-only", "measure start-up only, not the handlers"});
     parser.addHelpOption();
@@ -117,6 +182,7 @@ int main(int argc, char* argv[])
     const QString ours = EMTEST_PROBE, floor = FLOOR_PROBE;
     QProcess xvfb;
     const QString display = startXvfb(xvfb);
+    MapWatcher watcher(display);
 
     QString report;
     QTextStream text(&report);
@@ -129,14 +195,17 @@ int main(int argc, char* argv[])
     };
     QList<Figure> figures;
     for (const QString platform : {"offscreen", "xcb"}) {
-        QList<double> startOurs, startFloor, rssOurs, rssFloor;
+        QList<double> startOurs, startFloor, mappedOurs, mappedFloor, rssOurs, rssFloor;
+        const bool underX = platform == QLatin1String("xcb");
         for (int i = 0; i < runs; ++i) {
             // Alternate which goes first, so neither always meets a warm cache.
             const bool oursFirst = i % 2 == 0;
             for (int k = 0; k < 2; ++k) {
                 const bool isOurs = (k == 0) == oursFirst;
-                const Run r = startOnce(isOurs ? ours : floor, platform, display);
+                const Run r = startOnce(isOurs ? ours : floor, platform, display, underX ? &watcher : nullptr);
                 (isOurs ? startOurs : startFloor) << r.startMs;
+                if (underX)
+                    (isOurs ? mappedOurs : mappedFloor) << r.mappedMs;
                 (isOurs ? rssOurs : rssFloor) << r.rssMiB;
             }
         }
@@ -144,8 +213,18 @@ int main(int argc, char* argv[])
         for (const auto& [name, s, r] : {std::tuple{QString("emtest"), so, ro}, std::tuple{QString("floor"), sf, rf}})
             text << QString("%1 %2 %3 %4 %5\n").arg(platform, -10).arg(name, -8).arg(s.median, 10, 'f', 1)
                         .arg(QString("%1-%2").arg(s.low, 0, 'f', 1).arg(s.high, 0, 'f', 1), 16).arg(r.median, 14, 'f', 1);
-        text << QString("%1 ratio start %2 (target <= 1.15), RSS +%3 MiB (target <= +16)\n\n")
+        text << QString("%1 ratio start %2 (target <= 1.15), RSS +%3 MiB (target <= +16)\n")
                     .arg(platform, -10).arg(so.median / sf.median, 0, 'f', 3).arg(ro.median - rf.median, 0, 'f', 1);
+        if (underX) {
+            // Process start to the window mapped: what a window manager sees.
+            const Stats mo = stats(mappedOurs), mf = stats(mappedFloor);
+            text << QString("%1 mapped at %2 ms (p10-p90 %3-%4) against %5 ms (%6-%7): ratio %8\n")
+                        .arg(platform, -10).arg(mo.median, 0, 'f', 1).arg(mo.low, 0, 'f', 1).arg(mo.high, 0, 'f', 1)
+                        .arg(mf.median, 0, 'f', 1).arg(mf.low, 0, 'f', 1).arg(mf.high, 0, 'f', 1)
+                        .arg(mo.median / mf.median, 0, 'f', 3);
+            figures << Figure{"xcb mapped ms", mo.median, mf.median};
+        }
+        text << "\n";
         figures << Figure{platform + " start ms", so.median, sf.median} << Figure{platform + " RSS MiB", ro.median, rf.median};
     }
 

@@ -10,11 +10,13 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     // Ties the window to its menu entry (and icon) where the desktop asks.
     QGuiApplication::setDesktopFileName(QStringLiteral(EMTEST_APP_ID));
+    // The title banner decodes while the fonts load and the window is built.
+    auto pictures = startDecodingPictures(QGuiApplication::primaryScreen()->devicePixelRatio());
     if (fontConfiguration.joinable())
         fontConfiguration.join();
     setUpAppearance();
 
-    Form1 form;
+    Form1 form(std::move(pictures));
     // Centred on the screen at start-up.
     const QRect screen = form.screen()->availableGeometry();
     form.move(screen.center() - form.rect().center());

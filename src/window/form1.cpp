@@ -112,11 +112,14 @@ constexpr std::array<std::u16string_view, 4> kCommandDescriptions = {
 
 } // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent)
+std::unique_ptr<PictureDecoding> startDecodingPictures(qreal devicePixelRatio)
 {
-    // First, so that the title banner decodes while the controls are built.
-    decoding_ = std::make_unique<PictureDecoding>(kPictureCount, pixelRect(kPictureControl).size(),
-                                                  devicePixelRatioF());
+    return std::make_unique<PictureDecoding>(kPictureCount, pixelRect(kPictureControl).size(), devicePixelRatio);
+}
+
+Form1::Form1(std::unique_ptr<PictureDecoding> pictures, QWidget* parent)
+    : QWidget(parent), decoding_(pictures ? std::move(pictures) : startDecodingPictures(devicePixelRatioF()))
+{
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(toQString(kFormCaption));
     setWindowIcon(QIcon(QStringLiteral(":/icon/emtest.ico")));
