@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # What building needs.
-build_packages=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev fonts-paratype)
+build_packages=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libfontconfig-dev fonts-paratype)
 # What the tests need besides: a real X server and input for the window
 # tests, the accessibility bus and its client, the picture renderer, a system
 # call tracer and the packaging checkers.

@@ -71,12 +71,9 @@ int main(int argc, char* argv[])
     const bool whole = argc > 1 && (std::strcmp(argv[1], "--whole-test") == 0 || std::strcmp(argv[1], "--callgrind") == 0);
     underCallgrind = argc > 1 && std::strcmp(argv[1], "--callgrind") == 0;
 
-    std::jthread fontConfiguration = startLoadingFontConfiguration();
     QApplication app(argc, argv);
-    // The title banner decodes while the fonts load and the window is built.
+    // The title banner decodes while the window is built.
     auto pictures = startDecodingPictures(QGuiApplication::primaryScreen()->devicePixelRatio());
-    if (fontConfiguration.joinable())
-        fontConfiguration.join();
     setUpAppearance();
     Form1 form(std::move(pictures));
     const QRect screen = form.screen()->availableGeometry();

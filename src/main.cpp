@@ -6,14 +6,11 @@
 
 int main(int argc, char* argv[])
 {
-    std::jthread fontConfiguration = startLoadingFontConfiguration();
     QApplication app(argc, argv);
     // Ties the window to its menu entry (and icon) where the desktop asks.
     QGuiApplication::setDesktopFileName(QStringLiteral(EMTEST_APP_ID));
-    // The title banner decodes while the fonts load and the window is built.
+    // The title banner decodes while the window is built.
     auto pictures = startDecodingPictures(QGuiApplication::primaryScreen()->devicePixelRatio());
-    if (fontConfiguration.joinable())
-        fontConfiguration.join();
     setUpAppearance();
 
     Form1 form(std::move(pictures));

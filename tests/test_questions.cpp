@@ -6,9 +6,12 @@
 #include "window/form1.h"
 #include "window/text.h"
 
+#include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Level)
@@ -22,6 +25,7 @@ private slots:
     void exactCharacters_data();
     void exactCharacters();
     void textsReachLabelsUnchanged();
+    void everyCharacterShownIsInTheBundledFaces();
 };
 
 void TestQuestions::lookupRange()
@@ -117,6 +121,65 @@ void TestQuestions::textsReachLabelsUnchanged()
     for (int n = 6; n <= 8; ++n)
         click(form, form.Command(2));
     QVERIFY(form.Label(1)->text().contains("преобразующая  электрическую"));
+}
+
+// The program's text is set only in its own faces, with no fallback: every
+// character any control shows, at every step of a whole test at each level,
+// must be in both of them.
+void TestQuestions::everyCharacterShownIsInTheBundledFaces()
+{
+    setUpAppearance();
+    QList<QRawFont> faces;
+    for (const char* path : {":/fonts/PTSans-Regular.ttf", ":/fonts/PTSans-Bold.ttf"}) {
+        QFile file(QString::fromLatin1(path));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        faces << QRawFont(file.readAll(), 16);
+        QVERIFY(faces.last().isValid());
+    }
+
+    Form1 form;
+    showForm(form);
+    QSet<char32_t> shown;
+    auto collect = [&] {
+        for (QWidget* w : form.findChildren<QWidget*>()) {
+            QString text;
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                text = b->text();
+            else if (auto* l = qobject_cast<QLabel*>(w))
+                text = l->text();
+            else if (auto* g = qobject_cast<QGroupBox*>(w))
+                text = g->title();
+            for (char32_t c : text.toUcs4())
+                shown.insert(c);
+        }
+    };
+    collect();
+    for (int level = 1; level <= 3; ++level) {
+        click(form, form.Command(3));
+        click(form, form.Option(level));
+        for (int press = 1; press <= 11; ++press) {
+            click(form, form.Option(4));
+            click(form, form.Command(2));
+            collect();
+        }
+        click(form, form.Command(1));
+        collect();
+    }
+
+    // Every question and answer was on screen...
+    for (Level level : kLevels)
+        for (int n = 1; n <= kQuestionsPerLevel; ++n) {
+            const Question& q = *question(level, n);
+            for (auto text : {q.text, q.answers[0], q.answers[1], q.answers[2], q.answers[3]})
+                for (char32_t c : toQString(text).toUcs4())
+                    QVERIFY(shown.contains(c));
+        }
+    // ...and every character shown can be drawn.
+    for (char32_t c : std::as_const(shown))
+        for (const QRawFont& face : faces)
+            QVERIFY2(face.supportsCharacter(c), qPrintable(QString("U+%1 missing from %2")
+                                                               .arg(uint(c), 4, 16, QLatin1Char('0'))
+                                                               .arg(face.styleName())));
 }
 
 QTEST_MAIN(TestQuestions)

@@ -9,20 +9,44 @@
 #include <fontconfig/fontconfig.h>
 #endif
 
-std::jthread startLoadingFontConfiguration()
+namespace {
+
+#ifdef EMTEST_HAVE_FONTCONFIG
+// How the bundled faces are rendered: grey-scale antialiasing with light
+// hinting, as a stock Debian desktop does.
+constexpr char kRendering[] = R"(<fontconfig>
+  <match target="pattern">
+    <edit name="antialias" mode="assign"><bool>true</bool></edit>
+    <edit name="hinting" mode="assign"><bool>true</bool></edit>
+    <edit name="hintstyle" mode="assign"><const>hintslight</const></edit>
+    <edit name="rgba" mode="assign"><const>none</const></edit>
+    <edit name="lcdfilter" mode="assign"><const>lcddefault</const></edit>
+  </match>
+</fontconfig>)";
+#endif
+
+// All the program's text is set in the bundled faces, so the toolkit's font
+// lookup (fontconfig, where the toolkit uses it) gets a configuration of its
+// own that knows only those. The system's configuration and fonts are never
+// read or listed: that was most of the start-up, and more on a machine with
+// many fonts or a stale font cache. Text also renders alike everywhere.
+void useOwnFontConfiguration()
 {
 #ifdef EMTEST_HAVE_FONTCONFIG
-    // The toolkit finds its fonts through fontconfig, whose first use reads
-    // its whole configuration: a third of the window's start-up, and none of
-    // it needs the toolkit.
-    return std::jthread([] { FcInit(); });
-#else
-    return {};
+    FcConfig* config = FcConfigCreate();
+    if (!config)
+        return;
+    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kRendering), FcTrue))
+        FcConfigSetCurrent(config); // which holds its own reference
+    FcConfigDestroy(config);
 #endif
 }
 
+} // namespace
+
 void setUpAppearance()
 {
+    useOwnFontConfiguration();
     for (const QString& path : {QStringLiteral(":/fonts/PTSans-Regular.ttf"), QStringLiteral(":/fonts/PTSans-Bold.ttf")}) {
         // Straight from the program's memory when stored as is: no copy, and
         // only the pages of the font that are read are ever touched.

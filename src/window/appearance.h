@@ -4,16 +4,9 @@
 
 #include <QFont>
 
-#include <thread>
-
-// Loads the system's font configuration on a second thread, so that it
-// overlaps the toolkit's own start instead of following it. Call first thing
-// in main() and join the thread before setUpAppearance(). Where the system has
-// no such configuration the thread does nothing.
-std::jthread startLoadingFontConfiguration();
-
-// Registers the bundled fonts and selects the Fusion style, so the window
-// looks the same whatever the desktop. Call once after creating the app.
+// Registers the bundled fonts, as the only ones the program's text is set
+// in, and selects the Fusion style, so the window looks the same whatever the
+// desktop. Call once after creating the app, before any text is measured.
 void setUpAppearance();
 
 // The family of the bundled sans-serif face with Cyrillic letters.

@@ -17,15 +17,12 @@ PROGRAM = xs.program_from_argv()
 HOME = os.path.expanduser("~")
 
 # What the libraries under the program may read, and why. Nothing here is
-# the program's own: its pictures, texts and font are compiled in.
+# the program's own: its pictures, texts and font are compiled in. Not even
+# fontconfig's configuration or the system's fonts are read: the program's
+# text is set only in its own faces.
 READABLE = [
     # The dynamic loader, the system's libraries and Qt's plugins.
     "/etc/ld.so.cache", "/etc/ld.so.preload", "/lib/", "/lib64/", "/usr/lib/",
-    # fontconfig: its configuration, the system's fonts and their caches,
-    # and the per-user places it always looks at.
-    "/etc/fonts/", "/usr/share/fontconfig/", "/usr/share/fonts/", "/usr/local/share/fonts",
-    "/var/cache/fontconfig/", HOME + "/.config/fontconfig", HOME + "/.cache/fontconfig",
-    HOME + "/.fontconfig", HOME + "/.fonts", HOME + "/.local/share/fonts",
     # The X display's configuration: Xlib's locale tables, the display's
     # authority file, X resources and the mouse cursor theme.
     "/usr/share/X11/", HOME + "/.Xauthority", HOME + "/.Xdefaults", "/usr/share/icons/", HOME + "/.icons/",
@@ -118,7 +115,7 @@ class NothingOutsideTheWindow(unittest.TestCase):
             s.key("alt+F4")
             self.assertEqual(s.exit_status(30), 0)
 
-        faults, connected, fonts = [], [], 0
+        faults, connected = [], []
         program_dir = os.path.dirname(PROGRAM)
         known = READABLE + [PROGRAM, bus, display, runtime]
         for name, args, result in calls(trace_dir):
@@ -153,7 +150,7 @@ class NothingOutsideTheWindow(unittest.TestCase):
                 if path != PROGRAM:
                     faults.append(f"execve {path}")
             elif readable(path):
-                fonts += path.endswith((".ttf", ".otf", ".pfb", ".pcf.gz")) and not failed
+                pass
             elif path in (PROGRAM, display, bus) or ancestor(path, known):
                 pass  # resolving the program's own path and the sockets' names
             elif path == runtime or failed and path == ":/non-existent":
@@ -167,11 +164,10 @@ class NothingOutsideTheWindow(unittest.TestCase):
             else:
                 faults.append(f"{name} {path} = {result}")
         self.assertEqual(faults, [], "\n".join(faults[:60]))
-        # The trace saw the program at work: its display connection, the
-        # session bus (asked whether a screen reader runs) and the font files.
+        # The trace saw the program at work: its display connection and the
+        # session bus (asked whether a screen reader runs).
         self.assertIn(display, connected)
         self.assertIn(bus, connected)
-        self.assertGreater(fonts, 0)
 
 
 if __name__ == "__main__":
