@@ -72,10 +72,8 @@ int main(int argc, char* argv[])
     underCallgrind = argc > 1 && std::strcmp(argv[1], "--callgrind") == 0;
 
     QApplication app(argc, argv);
-    // The title banner decodes while the window is built.
-    auto pictures = startDecodingPictures(QGuiApplication::primaryScreen()->devicePixelRatio());
     setUpAppearance();
-    Form1 form(std::move(pictures));
+    Form1 form;
     const QRect screen = form.screen()->availableGeometry();
     form.move(screen.center() - form.rect().center());
     if (whole)

@@ -112,17 +112,16 @@ constexpr std::array<std::u16string_view, 4> kCommandDescriptions = {
 
 } // namespace
 
-std::unique_ptr<PictureDecoding> startDecodingPictures(qreal devicePixelRatio)
+Form1::Form1(QWidget* parent) : QWidget(parent)
 {
-    return std::make_unique<PictureDecoding>(kPictureCount, pixelRect(kPictureControl).size(), devicePixelRatio);
-}
-
-Form1::Form1(std::unique_ptr<PictureDecoding> pictures, QWidget* parent)
-    : QWidget(parent), decoding_(pictures ? std::move(pictures) : startDecodingPictures(devicePixelRatioF()))
-{
+    // The icon before the pictures: both need the image plugins, and loading
+    // them from two threads at once makes one wait for the other.
+    setWindowIcon(QIcon(QStringLiteral(":/icon/emtest.ico")));
+    // The title banner then decodes while the controls are built.
+    decoding_ = std::make_unique<PictureDecoding>(kPictureCount, pixelRect(kPictureControl).size(),
+                                                  devicePixelRatioF());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(toQString(kFormCaption));
-    setWindowIcon(QIcon(QStringLiteral(":/icon/emtest.ico")));
     resize(kFormWidthTwips / kTwipsPerPixel, kFormHeightTwips / kTwipsPerPixel);
     // The window has no layout: an enlarged window shows dark navy around
     // controls that keep their places.

@@ -4,7 +4,6 @@
 // and its seven handlers (the handlers live in src/flow/handlers.cpp).
 
 #include "content/questions.h"
-#include "window/picture.h"
 
 #include <QWidget>
 
@@ -15,18 +14,13 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-
-// Starts decoding the window's pictures (the title banner first) for a
-// screen of `devicePixelRatio`, so that this can begin before the window is
-// built.
-std::unique_ptr<PictureDecoding> startDecodingPictures(qreal devicePixelRatio);
+class PictureControl;
+class PictureDecoding;
 
 class Form1 : public QWidget {
     Q_OBJECT
 public:
-    // `pictures` come from startDecodingPictures(); by default the window
-    // starts decoding its own.
-    explicit Form1(std::unique_ptr<PictureDecoding> pictures = nullptr, QWidget* parent = nullptr);
+    explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
     // Controls by the number in their name: Frame(1) is Frame1, and so on.
