@@ -274,14 +274,17 @@ int main(int argc, char* argv[])
             instructions[handler] << ir;
     }
 
-    text << QString("%1 %2 %3 %4 %5\n").arg("handler", -8).arg("median us", 10).arg("max us", 10).arg("max heap B", 11).arg("instructions", 13);
+    // The worst time of many includes whatever else the machine did then;
+    // the 90th percentile and the instruction count are the handler's own.
+    text << QString("%1 %2 %3 %4 %5 %6\n").arg("handler", -8).arg("median us", 10).arg("p90 us", 8).arg("max us", 10)
+                .arg("max heap B", 11).arg("instructions", 13);
     double worst = 0;
     for (const QString& h : order) {
         const Stats s = stats(micros[h]);
         const QList<double> all = micros[h];
         const double max = *std::max_element(all.begin(), all.end());
         worst = std::max(worst, s.median);
-        text << QString("%1 %2 %3 %4 %5\n").arg(h, -8).arg(s.median, 10, 'f', 1).arg(max, 10, 'f', 1)
+        text << QString("%1 %2 %3 %4 %5 %6\n").arg(h, -8).arg(s.median, 10, 'f', 1).arg(s.high, 8, 'f', 1).arg(max, 10, 'f', 1)
                     .arg(heapGrowth[h], 11).arg(stats(instructions[h]).median, 13, 'f', 0);
     }
     text << "\nTargets: every handler under 200 us (median) and no picture-sized heap growth.\n";
