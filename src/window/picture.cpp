@@ -20,13 +20,15 @@ PictureDecoding::PictureDecoding(int count, QSize size, qreal devicePixelRatio)
     for (auto& promise : promises_)
         results_.push_back(promise.get_future().share());
     thread_ = std::jthread([this](std::stop_token stop) {
-        promises_[0].set_value(decodePicture(1, size_, devicePixelRatio_));
 #ifdef Q_OS_LINUX
-        // The rest at a lower priority than the window's thread (Linux sets
-        // it per thread, and the scaling threads Qt starts from here inherit
-        // it), so that the window stays quick to answer while they decode.
+        // At a lower priority than the window's thread (Linux sets it per
+        // thread, and the scaling threads Qt starts from here inherit it), so
+        // that the window is built and stays quick to answer while pictures
+        // decode; the banner still has the other core, and the first paint
+        // waits for it if need be.
         setpriority(PRIO_PROCESS, 0, 10);
 #endif
+        promises_[0].set_value(decodePicture(1, size_, devicePixelRatio_));
         {
             std::unique_lock lock(mutex_);
             if (!startSignal_.wait(lock, stop, [this] { return started_; }))
