@@ -215,6 +215,7 @@ int main(int argc, char* argv[])
                         .arg(QString("%1-%2").arg(s.low, 0, 'f', 1).arg(s.high, 0, 'f', 1), 16).arg(r.median, 14, 'f', 1);
         text << QString("%1 ratio start %2 (target <= 1.15), RSS +%3 MiB (target <= +16)\n")
                     .arg(platform, -10).arg(so.median / sf.median, 0, 'f', 3).arg(ro.median - rf.median, 0, 'f', 1);
+        figures << Figure{platform + " start ms", so.median, sf.median} << Figure{platform + " RSS MiB", ro.median, rf.median};
         if (underX) {
             // Process start to the window mapped: what a window manager sees.
             const Stats mo = stats(mappedOurs), mf = stats(mappedFloor);
@@ -225,7 +226,6 @@ int main(int argc, char* argv[])
             figures << Figure{"xcb mapped ms", mo.median, mf.median};
         }
         text << "\n";
-        figures << Figure{platform + " start ms", so.median, sf.median} << Figure{platform + " RSS MiB", ro.median, rf.median};
     }
 
     if (parser.isSet("start-only")) {
