@@ -111,13 +111,7 @@ void TestLayout::controls()
     QCOMPARE(w->parentWidget()->objectName(), container);
     QCOMPARE(w->geometry(), geometry);
 
-    QString shown;
-    if (auto* b = qobject_cast<QAbstractButton*>(w))
-        shown = b->text();
-    else if (auto* l = qobject_cast<QLabel*>(w))
-        shown = l->text();
-    else if (auto* g = qobject_cast<QGroupBox*>(w))
-        shown = g->title();
+    const QString shown = shownText(w);
     if (caption != "*")
         QCOMPARE(shown, caption);
     QVERIFY2(!shown.contains('&'), "no caption defines an access key");

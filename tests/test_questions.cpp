@@ -7,7 +7,6 @@
 #include "window/text.h"
 
 #include <QFile>
-#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -141,17 +140,9 @@ void TestQuestions::everyCharacterShownIsInTheBundledFaces()
     showForm(form);
     QSet<char32_t> shown;
     auto collect = [&] {
-        for (QWidget* w : form.findChildren<QWidget*>()) {
-            QString text;
-            if (auto* b = qobject_cast<QAbstractButton*>(w))
-                text = b->text();
-            else if (auto* l = qobject_cast<QLabel*>(w))
-                text = l->text();
-            else if (auto* g = qobject_cast<QGroupBox*>(w))
-                text = g->title();
-            for (char32_t c : text.toUcs4())
+        for (const QWidget* w : form.findChildren<QWidget*>())
+            for (char32_t c : shownText(w).toUcs4())
                 shown.insert(c);
-        }
     };
     collect();
     for (int level = 1; level <= 3; ++level) {

@@ -47,15 +47,10 @@ void useOwnFontConfiguration()
 void setUpAppearance()
 {
     useOwnFontConfiguration();
-    for (const QString& path : {QStringLiteral(":/fonts/PTSans-Regular.ttf"), QStringLiteral(":/fonts/PTSans-Bold.ttf")}) {
-        // Straight from the program's memory when stored as is: no copy, and
-        // only the pages of the font that are read are ever touched.
-        const QResource font(path);
-        QFontDatabase::addApplicationFontFromData(
-            font.compressionAlgorithm() == QResource::NoCompression
-                ? QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()), qsizetype(font.size()))
-                : font.uncompressedData());
-    }
+    // Straight from the program's memory (a resource stored as is comes
+    // without a copy): only the pages of a font that are read are touched.
+    for (const QString& path : {QStringLiteral(":/fonts/PTSans-Regular.ttf"), QStringLiteral(":/fonts/PTSans-Bold.ttf")})
+        QFontDatabase::addApplicationFontFromData(QResource(path).uncompressedData());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 

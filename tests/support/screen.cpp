@@ -249,6 +249,17 @@ void click(Form1& form, QWidget* control)
     clickAt(form, control->mapTo(&form, control->rect().center()));
 }
 
+QString shownText(const QWidget* control)
+{
+    if (auto* b = qobject_cast<const QAbstractButton*>(control))
+        return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(control))
+        return l->text();
+    if (auto* g = qobject_cast<const QGroupBox*>(control))
+        return g->title();
+    return {};
+}
+
 void showForm(Form1& form)
 {
     form.show();

@@ -51,6 +51,10 @@ void click(Form1& form, QWidget* control);
 // for Label6..Label15.
 QString numberColours(const Form1& form);
 
+// The text a control shows: a button's or label's text, a frame's title;
+// empty for any other control.
+QString shownText(const QWidget* control);
+
 // Shows the form offscreen and waits until it can take input.
 void showForm(Form1& form);
 
