@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Quick start on Debian 12: installs the Debian packages that are missing,
 # then builds and
 #   ./build.sh run      opens the window

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program as it starts (the same steps as its main()), instrumented for
 // the benchmark: reports its first frame and memory, and with --whole-test
 // times every handler of whole tests at each level.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor: a minimal Qt Widgets window of the program's size with one
 // 297 x 297 picture and a few buttons. Our program is measured against it.
 

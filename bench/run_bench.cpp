@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The benchmark: our program against the floor (a minimal Qt Widgets window),
 // started alternately many times under offscreen and under Xvfb (where the
 // moment the window is mapped is timed too); then the cost of every handler

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Checks of the installed and packaged program, run by CTest.
 
     check_package.py staged-install BUILD_DIR APP_ID VERSION

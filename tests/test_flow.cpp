@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The screen flow driven by clicks: level choice, whole tests with answer
 // patterns, the grade bands, the selection left from a previous test and the
 // reaction to a run-time error.

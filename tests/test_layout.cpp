@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window as built: every control's kind, container, place, caption, font,
 // colours and focus order, and how controls lie on one another.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The embedded pictures and the icon: decodable, at their exact sizes, and in
 // the JPEG form the program ships (baseline JFIF 1.01, 96 dpi, 4:2:0).
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The question bank: exact texts, the key, pictures, and the lookup's range;
 // and that the texts reach the labels unchanged.
 

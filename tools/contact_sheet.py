@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Build docs/contact-sheet.jpg: all pictures at a glance, as the window shows them.
 
     /usr/bin/python3 tools/contact_sheet.py

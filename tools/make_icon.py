@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Turn the icon's text pixel map into the window icon and its derived sizes.
 
     /usr/bin/python3 tools/make_icon.py [MAP]

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Render the test's pictures from their Python sources.
 
     python3 tools/render_pictures.py              render every content/pictures/src/imageNN.py

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What each of the 39 pictures shows, in words, for a pupil who cannot see

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The question bank: three levels of ten multiple-choice questions, constant

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The seven handlers of Form1. Each is a flat, ordered list of property
 // changes and assignments to the counters and scores; none calls another.
 

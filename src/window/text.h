@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The program's texts are held as UTF-16 literals; Qt shows them unchanged.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What a screen reader gets from the real window: roles, names, relations,
 states and descriptions read through AT-SPI (pyatspi), and a whole test taken
 through the accessible actions alone."""

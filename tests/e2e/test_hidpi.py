@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The real window at 150 % and 200 %: the whole layout scales as one, clicks
 land at the scaled places, and the pictures are drawn from the JPEGs at the
 device's pixel size, not blown up from 297 × 297."""

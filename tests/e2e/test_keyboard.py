@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A whole test taken with the keyboard alone (Tab, Shift+Tab, arrows, Space)
 in the real window, the focus ring seen on every control it reaches, and
 Enter and Esc bound to no button."""

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The program touches nothing outside its window: a whole test in the real
 window under strace, and every file, write and socket of the trace checked
 against a list of what the system's libraries may touch on its behalf."""

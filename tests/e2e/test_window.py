@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The built program in a real window under Xvfb, driven by real mouse clicks
 at the layout's places and checked on screenshots: whole tests at each level,
 the placement and caption, closing, maximising."""

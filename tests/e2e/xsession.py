@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A real X session for the end-to-end tests: its own Xvfb, optionally a
 window manager and the accessibility bus, the built program in it, real mouse
 and key events through xdotool, and screenshots of the window's client area.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Random clicks, keys and resizing over the real window, checked after every
 // event against the screen states and what each event may change.
 //

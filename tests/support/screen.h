@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Test support: drive Form1 as a pupil would and compare it with the screen

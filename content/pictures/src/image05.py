@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Simple 1: permanent magnets - a worker's horseshoe magnet pulls an axe."""
 import parts as P
 

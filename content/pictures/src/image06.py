@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Simple 2: the experiment with a current-carrying wire over a magnetic needle."""
 import parts as P
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Simple 4: wind -> ? -> power line: what is in the blue box (a generator)."""
 import math
 import parts as P

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Simple 5: which particles give an atom its magnetic properties (electrons)."""
 import math
 import parts as P

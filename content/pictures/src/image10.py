@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Simple 6: who discovered electromagnetic induction - a magnet moved over a coil."""
 import parts as P
 

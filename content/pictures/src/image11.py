@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Simple 7: what causes an induction current - fields of a coil and of a magnet, shown by iron filings."""
 import math
 import random

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Simple 8: power line -> electric motor -> working machine; what is this machine called."""
 import math
 import parts as P

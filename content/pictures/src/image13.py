@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Simple 9: which device raises or lowers a voltage - armature, generator, batteries, transformer."""
 import math
 import parts as P

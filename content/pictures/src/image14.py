@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Simple 10: a magnetised hammer holds nails; how to demagnetise it."""
 import math
 import parts as P

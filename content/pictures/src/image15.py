@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Medium 1: a bar magnet sawn across the middle - what do the two pieces become?"""
 import parts as P
 import kit_med_a as K

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Medium 2: a wire folded in two beside a magnetic needle - will the needle turn?"""
 import parts as P
 import kit_med_a as K

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Medium 3: a coil and a needle on its axis - which terminal is plus, which minus?
 
 The needle's north (blue) end points at the coil, so the coil's right end is a

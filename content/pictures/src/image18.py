@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Medium 4: what an ammeter works by - a frame with current between magnet poles."""
 import parts as P
 import kit_med_a as K

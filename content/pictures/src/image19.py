@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Medium 5: a plate that weakens a magnet's field - the compasses drop off."""
 import parts as P
 import kit_med_a as K

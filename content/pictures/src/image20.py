@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Medium 6: a magnet moved in and out of a coil drives a current through a meter."""
 import parts as P
 import kit_med_b as K

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Medium 7: two magnets fall through two coils; only the right coil's circuit is closed."""
 import parts as P
 import kit_med_b as K

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Medium 8: the moving part of a generator is the rotor."""
 import parts as P
 import kit_med_b as K

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Medium 9: a transformer with 1200 turns on winding I and 2000 on winding II (step-up)."""
 import parts as P
 import kit_med_b as K

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Medium 10: a loop round a magnet is attracted to it - the magnet is being pulled out."""
 import math
 import parts as P

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Hard 1: field lines between like poles: they leave north poles and enter south poles.
 
 Each bubble holds an iron-filings picture of two bar magnets with like poles

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Hard 2: the direction of the current from the field lines around a rod.
 
 The rod runs from its far end А (upper left) to its near end Б (lower right,

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Hard 3: two coils on one axis, in parallel on a cell through an open key.
 
 The right coil is wound the other way round from the left one, and each coil

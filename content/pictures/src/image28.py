@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Hard 4: the force on a current-carrying rod in a field that enters the picture.
 
 The cell's long (+) plate is at the bottom and is wired to the rod's lower

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Hard 5: the working layer of magnetic tapes and disks is a ferromagnet."""
 import parts as P
 import kit_hard_a as K

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Hard 6: a magnet's north end pushed into an aluminium ring - which way does the ring go?"""
 import parts as P
 import kit_hard_b as K

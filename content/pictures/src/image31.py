@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Hard 7: two compasses, one in a copper case and one in a plastic case - where does the needle settle sooner?"""
 import parts as P
 import kit_hard_b as K

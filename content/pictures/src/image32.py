@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Hard 8: a generator feeding an oscilloscope - what sets the frequency of the current?"""
 import parts as P
 import kit_hard_b as K

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Hard 9: a transformer wired to a battery - what happens on direct current?"""
 import math
 import parts as P

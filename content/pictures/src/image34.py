@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Hard 10: a negative particle deflected between two unmarked poles - which pole is which?"""
 import parts as P
 import kit_hard_b as K

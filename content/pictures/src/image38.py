@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Image38: the grade picture for grade 5."""
 
 import os

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Image39: the end-of-test picture; its arrow points at the grade button
 that lies just below the lower-left corner of the picture."""
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Extra parts for the hard-level question pictures (25 to 29).
 
 Same ink, line widths and conventions as parts.py; scenes import it as

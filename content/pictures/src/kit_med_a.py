@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Extra drawing parts for the medium-level question pictures 15-19.
 
 Same conventions as parts.py: every function returns an SVG fragment (a

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Shared drawing parts for the test's pictures (standard library only).
 
 A scene module (imageNN.py) defines WIDTH, HEIGHT and build(); build() makes a

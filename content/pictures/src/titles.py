@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: CC-BY-SA-4.0
+
 """Shared pieces of the non-question pictures: the title banner, the level
 pictures with their grade tables, the grade pictures and the end-of-test
 picture.
