@@ -22,6 +22,11 @@ outlines LW (4) and detail lines LW_DETAIL (3).  Import as `import kit_hard_b as
   transformer(cx, cy, w, h)        closed core with two windings; .pts lead ends
   folder(x, y, angle, colour)      a ring folder, for a figure to carry
   charge(x, y, r, sign)            a charged particle ball
+  pole_block(x, y, w, h, back)     an unmarked magnet pole as a solid block in oblique projection
+  arrow_out_of_picture(x1, y1, x2, y2, w1, w2, head_r, head_len)
+                                   an arrow towards the viewer in that projection: its cone seen
+                                   nearly end-on, a circle with the point in it
+  trail(x1, y1, x2, y2)            shrinking, fading dots: the way a body came
 """
 
 import math
@@ -412,38 +417,81 @@ def curved_arrow(pts, colour=P.GREEN, w=8, head=26, double=True):
     return P._part(out)
 
 
-def pole_box(x, y, w, h):
-    """A magnet pole shown as a plain outline box, its pole left for the pupil to find."""
-    out = P.rect(x, y, w, h, rx=8, fill='#fbfbf8', stroke_width=5)
+def pole_block(x, y, w, h, back):
+    """A magnet pole as a plain solid block, its pole left for the pupil to
+    find. (x, y, w, h) is its near face, parallel to the picture; back =
+    (dx, dy) carries that face to the far one. The faces on the far side's
+    side of the near face show: with back pointing down and to the left the
+    block is seen from below and from the left, its underside and left side
+    in shade."""
+    dx, dy = back
+    near = [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
+    far = [(px + dx, py + dy) for px, py in near]
+    out = ''
+    if dy > 0:   # underside
+        out += P.polygon([near[3], near[2], far[2], far[3]], fill='#b9b4a8', stroke_width=5)
+    if dx < 0:   # left side
+        out += P.polygon([near[0], near[3], far[3], far[0]], fill='#dcd8ce', stroke_width=5)
+    out += P.rect(x, y, w, h, fill='#fbfbf8', stroke_width=5)
     return P._part(out)
 
 
-def arrow_to_viewer(x1, y1, x2, y2, w1, w2, head, head_r, colour=P.RED):
-    """An arrow drawn in perspective as coming out of the picture: a shaft that
-    widens from w1 to w2, a cone head whose round back rim shows."""
+def arrow_out_of_picture(x1, y1, x2, y2, w1, w2, head_r, head_len, colour=P.RED):
+    """An arrow coming out of the picture towards the viewer, drawn in the
+    oblique projection whose depth axis is its own direction: a round shaft
+    that widens a little as it comes nearer, ending in a cone seen nearly
+    end-on from in front. Its round base is parallel to the picture, so its
+    rim is a circle; its point, nearer the viewer, stands inside the rim a
+    little further along, the cone's rulings running to it: the circle with a
+    point in it that marks a vector towards the viewer. (x2, y2) is the
+    centre of the cone's base; head_len how far along its point is drawn
+    (less than head_r)."""
     L = math.hypot(x2 - x1, y2 - y1) or 1
     ux, uy = (x2 - x1) / L, (y2 - y1) / L
     nx, ny = -uy, ux
 
     def pt(s, n):
         return (x1 + ux * s + nx * n, y1 + uy * s + ny * n)
-    sb = L - head
-    shaft = [pt(0, w1 / 2), pt(sb, w2 / 2), pt(sb, -w2 / 2), pt(0, -w1 / 2)]
-    light = [pt(0, 0), pt(sb, 0), pt(sb, -w2 / 2), pt(0, -w1 / 2)]
+    shaft = [pt(0, w1 / 2), pt(L, w2 / 2), pt(L, -w2 / 2), pt(0, -w1 / 2)]
     out = P.path(P.d_poly(shaft), fill=colour, stroke='none')
-    out += P.path(P.d_poly(light), fill='#fff', stroke='none', fill_opacity=0.3)
+    out += P.path(P.d_poly([pt(0, -w1 / 6), pt(L, -w2 / 6), pt(L, -w2 / 2), pt(0, -w1 / 2)]),
+                  fill='#fff', stroke='none', fill_opacity=0.35)
     out += P.path(P.d_poly(shaft), fill='none', stroke_width=3.5)
-    # the cone: its back rim (a half ellipse across the shaft), then the sides to the tip
-    ang = math.degrees(math.atan2(uy, ux))
-    bx, by = pt(sb, 0)
-    rim_ry = head_r * 0.42
-    cone = 'M%s,%s L%s,%s L%s,%s A%s,%s %s 0 0 %s,%s Z' % (
-        f(pt(sb, head_r)[0]), f(pt(sb, head_r)[1]), f(x2), f(y2), f(pt(sb, -head_r)[0]), f(pt(sb, -head_r)[1]),
-        f(rim_ry), f(head_r), f(ang), f(pt(sb, head_r)[0]), f(pt(sb, head_r)[1]))
-    out += P.path(cone, fill=colour, stroke='none')
-    out += P.clip(P.path(P.d_poly([pt(sb - rim_ry - 4, 0), (x2, y2), pt(sb - rim_ry - 4, -head_r - 6)]),
-                         fill='#fff', stroke='none', fill_opacity=0.3), cone)
-    out += P.clip(P.path(P.d_poly([pt(sb - rim_ry - 4, head_r * 0.35), (x2, y2), pt(sb - rim_ry - 4, head_r + 6)]),
-                         fill='#000', stroke='none', fill_opacity=0.15), cone)
-    out += P.path(cone, fill='none', stroke_width=3.5)
+    r = head_r
+    tip = (x2 + ux * head_len, y2 + uy * head_len)
+    # The outline: the rim and, where the point stands out of it, the two
+    # tangents from the point.
+    if head_len > r:
+        a = math.acos(r / head_len)
+        ang = math.atan2(uy, ux)
+        t1 = (x2 + r * math.cos(ang + a), y2 + r * math.sin(ang + a))
+        t2 = (x2 + r * math.cos(ang - a), y2 + r * math.sin(ang - a))
+        cone = 'M%s,%s L%s,%s A%s,%s 0 1 1 %s,%s Z' % (f(tip[0]), f(tip[1]), f(t1[0]), f(t1[1]), f(r), f(r),
+                                                      f(t2[0]), f(t2[1]))
+    else:
+        cone = 'M%s,%s a%s,%s 0 1 0 %s,0 a%s,%s 0 1 0 %s,0 Z' % (f(x2 - r), f(y2), f(r), f(r), f(2 * r), f(r),
+                                                                f(r), f(-2 * r))
+    out += P.path(cone, fill=P.lighter(colour, 0.25), stroke='none')
+    # shade on the lower right of the cone's side, light on the upper left
+    out += P.clip(P.path(P.d_poly([(tip[0] + 60 * nx, tip[1] + 60 * ny), tip,
+                                   (x2 + 60 * nx - 60 * ux, y2 + 60 * ny - 60 * uy)]),
+                         fill='#000', stroke='none', fill_opacity=0.22), cone)
+    # rulings of the cone's side, from the rim to the point
+    for k in range(8):
+        a = 2 * math.pi * (k + 0.5) / 8
+        rx, ry = x2 + r * math.cos(a), y2 + r * math.sin(a)
+        out += P.line(rx + (tip[0] - rx) * 0.1, ry + (tip[1] - ry) * 0.1, tip[0], tip[1],
+                      stroke=P.darker(colour, 0.5), stroke_width=2.5, stroke_opacity=0.6)
+    out += P.path(cone, fill='none', stroke_width=4)
+    out += P.circle(tip[0], tip[1], 7.5, fill=INK, stroke='none')
+    return P._part(out)
+
+
+def trail(x1, y1, x2, y2, n=6, r1=6, r2=2.5, colour='#8a3a30'):
+    """The way a body came, as dots that shrink and fade from (x1, y1) to (x2, y2)."""
+    out = ''
+    for i in range(n):
+        t = i / (n - 1)
+        out += P.circle(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t, r1 + (r2 - r1) * t, fill=colour,
+                        stroke='none', fill_opacity=0.8 - 0.5 * t)
     return P._part(out)
