@@ -8,21 +8,32 @@
 #   ./build.sh test     runs the whole test suite
 #   ./build.sh package  makes the Debian package in build-package/packages/
 #   ./build.sh bench    measures start-up and handlers against a minimal window
+#   ./build.sh windows  makes emtest.exe, its installer and a portable .zip in
+#                       build-windows/packages/ (the first run builds Qt for
+#                       Windows into ~/.cache/emtest: about half an hour)
 # Run it as root or as a user with sudo.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 # What building needs.
-build_packages=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libfontconfig-dev fonts-paratype)
+build_packages=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libfontconfig-dev fonts-paratype scdoc)
 # What the tests need besides: a real X server and input for the window
 # tests, the accessibility bus and its client, the picture renderer, a system
-# call tracer and the packaging checkers.
+# call tracer, and the packaging and licence checkers.
 test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox dbus-x11 dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi
                librsvg2-bin strace
-               desktop-file-utils appstream devscripts binutils-mingw-w64-x86-64 dpkg-dev file)
+               desktop-file-utils appstream devscripts binutils-mingw-w64-x86-64 dpkg-dev file
+               reuse lintian)
 # What the Debian package needs besides: CPack finds the programs with file,
 # and dpkg-shlibdeps (dpkg-dev) works out the libraries they depend on.
 package_packages=(dpkg-dev file)
+# The Windows program: Debian's MinGW-w64 cross compiler (posix threads, which
+# the toolkit needs), what building Qt from Debian's source takes, and the
+# installer and archive makers.
+windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+                  binutils-mingw-w64-x86-64 perl xz-utils nsis zip)
+# Its tests: Wine inside Xvfb, and a reader of Windows program files.
+windows_test_packages=(wine wine64 python3-pefile xvfb xauth xdotool x11-utils imagemagick openbox)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -48,6 +59,14 @@ configure_and_build() {
     cmake --build "$dir"
 }
 
+# Qt for Windows, built once per machine, then emtest.exe and its packages.
+build_windows() {
+    local qt
+    qt=$(tools/windows/build_qt.sh | tail -n 1)
+    configure_and_build build-windows -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+        -DCMAKE_BUILD_TYPE=Release -DEMTEST_WERROR=ON "$@"
+}
+
 case "${1:-}" in
 run)
     install_missing "${build_packages[@]}"
@@ -55,7 +74,7 @@ run)
     exec ./build/src/emtest
     ;;
 test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}"
     configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON
     ctest --test-dir build-test --output-on-failure --timeout 600
     # The offscreen suite again, the soak included, built with AddressSanitizer,
@@ -67,12 +86,21 @@ test)
     EMTEST_SOAK_EVENTS=5000 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan/tests --output-on-failure --timeout 600 \
         -LE e2e -E '^(e2e_.*|pictures_render_again)$'
+    # The Windows program: its file read back, and the real-window tests, the
+    # installer and the uninstaller under Wine.
+    build_windows -DBUILD_TESTING=ON
+    ctest --test-dir build-windows --output-on-failure --timeout 600
     ;;
 package)
     install_missing "${build_packages[@]}" "${package_packages[@]}"
     configure_and_build build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
     (cd build-package && cpack -G DEB)
     ls -l build-package/packages/*.deb
+    ;;
+windows)
+    install_missing "${build_packages[@]}" "${windows_packages[@]}"
+    build_windows -DBUILD_TESTING=OFF
+    ls -l build-windows/packages/
     ;;
 bench)
     # Start-up, memory and handler costs against a minimal Qt window; the
@@ -82,7 +110,7 @@ bench)
     cmake --build build-bench --target bench
     ;;
 *)
-    echo "usage: $0 run|test|package|bench" >&2
+    echo "usage: $0 run|test|package|bench|windows" >&2
     exit 2
     ;;
 esac

@@ -91,10 +91,48 @@ def wrong_letter(letter):
 
 
 def program_from_argv():
-    """The built program: the last command-line argument (the rest is unittest's)."""
-    if len(sys.argv) < 2 or not os.access(sys.argv[-1], os.X_OK):
-        sys.exit("usage: %s [unittest options] PATH/TO/emtest" % sys.argv[0])
+    """The built program: the last command-line argument (the rest is
+    unittest's). A Windows program (emtest.exe) runs under Wine."""
+    if len(sys.argv) < 2 or not (os.access(sys.argv[-1], os.X_OK) or is_windows_program(sys.argv[-1])):
+        sys.exit("usage: %s [unittest options] PATH/TO/emtest[.exe]" % sys.argv[0])
     return os.path.abspath(sys.argv[-1])
+
+
+# -- Windows programs under Wine ----------------------------------------------
+
+WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver64"
+
+
+def is_windows_program(path):
+    return path.lower().endswith(".exe") and os.path.isfile(path)
+
+
+def wine_env(prefix, env=None):
+    """Wine in `prefix`, quiet, without the Mono and Gecko installers.
+    FONTCONFIG_FILE names a configuration that lists no font: the host's
+    fonts stay out of the Windows program's reach, so all it can set text in
+    is what it registers itself (and Wine's own fonts in the prefix)."""
+    env = dict(os.environ if env is None else env, WINEPREFIX=prefix, WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
+    no_fonts = os.path.join(prefix, "no-host-fonts.conf")
+    if os.path.exists(no_fonts):
+        env["FONTCONFIG_FILE"] = no_fonts
+    return env
+
+
+def wine_prefix_from_env():
+    prefix = os.environ.get("EMTEST_WINEPREFIX")
+    if not prefix or not os.path.isdir(prefix):
+        sys.exit("EMTEST_WINEPREFIX must name a Wine prefix made by tests/windows/wine_prefix.py")
+    return prefix
+
+
+def stop_wine(prefix):
+    """Ends every Windows process of the prefix and waits for its server."""
+    env = wine_env(prefix)
+    subprocess.run([WINESERVER, "-k"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run([WINESERVER, "-w"], env=env, timeout=30)
 
 
 def main():
@@ -201,6 +239,7 @@ class Session:
 
     Use as a context manager; `program_env` adds variables to the program's
     environment, `wrap` is a command line put before the program (e.g. strace).
+    With no program, only the X server (and what was asked for) is started.
     """
 
     def __init__(self, program, *, scale=None, window_manager=False, accessibility=False,
@@ -213,6 +252,7 @@ class Session:
         self.screen = screen
         self.wrap = list(wrap)
         self.program_env = program_env or {}
+        self.wine_prefix = wine_prefix_from_env() if program and is_windows_program(program) else None
         self.processes = []  # started here, stopped in reverse order
         self.app = None
         self.window = None
@@ -227,7 +267,8 @@ class Session:
                 self._start_window_manager()
             if self.accessibility:
                 self._start_accessibility_bus()
-            self._start_program()
+            if self.program:
+                self._start_program()
         except BaseException:
             self.stop()
             raise
@@ -281,7 +322,11 @@ class Session:
             env["QT_SCALE_FACTOR"] = str(self.scale_arg)
         if self.accessibility:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-        self.app = self._spawn(self.wrap + [self.program], env=env,
+        command = [self.program]
+        if self.wine_prefix:
+            env = wine_env(self.wine_prefix, env)
+            command = [WINE, self.program]
+        self.app = self._spawn(self.wrap + command, env=env,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.window = self.wait_for(self._find_window, "the window")
         self.origin = self.client_origin()
@@ -296,6 +341,9 @@ class Session:
         return ids[0] if ids else None
 
     def stop(self):
+        if self.wine_prefix:
+            # The Windows process and Wine's own, while their X server lives.
+            stop_wine(self.wine_prefix)
         for p in reversed(self.processes):
             if p.poll() is None:
                 try:

@@ -1,0 +1,176 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The Windows installer under Wine: a silent install for the current user
+and one for all users, each with its Start-menu shortcut and "Apps &
+features" entry; the installed program starts and closes with status 0; the
+uninstaller leaves nothing behind. And the portable .zip holds the program
+and the licence texts only.
+
+usage: test_installer.py SETUP.exe PORTABLE.zip NAME
+"""
+
+import os
+import re
+import subprocess
+import sys
+import unittest
+import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
+import xsession as xs  # noqa: E402
+
+SETUP, ZIP, NAME = (os.path.abspath(sys.argv[-3]), os.path.abspath(sys.argv[-2]), sys.argv[-1])
+PREFIX = xs.wine_prefix_from_env()
+DRIVE_C = os.path.join(PREFIX, "drive_c")
+UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\emtest"
+USER = os.path.join(DRIVE_C, "users", os.environ.get("USER") or "root")
+PLACES = {
+    # mode: (install folder, Start-menu folder, registry root)
+    "CurrentUser": (os.path.join(USER, "AppData", "Local", "Programs", "emtest"),
+                    os.path.join(USER, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu", "Programs"),
+                    "HKCU"),
+    "AllUsers": (os.path.join(DRIVE_C, "Program Files", "emtest"),
+                 os.path.join(DRIVE_C, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs"),
+                 "HKLM"),
+}
+
+
+def wine(session, *argv, timeout=120):
+    """Runs a Windows program to its end and waits for Wine to settle (the
+    uninstaller hands over to a copy of itself and returns at once)."""
+    env = xs.wine_env(PREFIX, session.env)
+    done = subprocess.run([xs.WINE] + list(argv), env=env, capture_output=True, timeout=timeout)
+    subprocess.run([xs.WINESERVER, "-w"], env=env, timeout=timeout)
+    return done.returncode
+
+
+def registry_values(root):
+    """The uninstall key's values, read from the hive Wine saved when its
+    server stopped, or None when there is no such key."""
+    hive = {"HKCU": "user.reg", "HKLM": "system.reg"}[root]
+    with open(os.path.join(PREFIX, hive), encoding="utf-8", errors="replace") as f:
+        lines = f.read().splitlines()
+    header = "[" + UNINSTALL_KEY.replace("\\", "\\\\") + "]"
+    starts = [i for i, line in enumerate(lines) if line.split(" ")[0] == header]
+    if not starts:
+        return None
+    values = {}
+    for line in lines[starts[0] + 1:]:
+        if not line:
+            break
+        match = re.match(r'^"([^"]+)"=(?:"(.*)"|dword:([0-9a-f]{8}))$', line)
+        if match:
+            name, text, number = match.groups()
+            values[name] = unescape(text) if text is not None else int(number, 16)
+    return values
+
+
+def unescape(text):
+    """A string as Wine writes it in a hive: backslash escapes, \\xHHHH for
+    what is not ASCII."""
+    return re.sub(r'\\(x[0-9a-fA-F]{1,4}|.)',
+                  lambda m: chr(int(m[1][1:], 16)) if m[1][0] == "x" else m[1], text)
+
+
+def files_under(top):
+    """Every file below drive_c but Wine's own folders and the temporary ones."""
+    found = set()
+    for root, dirs, files in os.walk(top):
+        rel = os.path.relpath(root, top)
+        if rel.split(os.sep)[0] == "windows" or "Temp" in rel.split(os.sep):
+            dirs[:] = []
+            continue
+        found.update(os.path.join(rel, f) for f in files)
+        found.update(os.path.join(rel, d) + os.sep for d in dirs)
+    return found
+
+
+def registry_mentions():
+    """Lines of the prefix's registry files that name the program."""
+    lines = []
+    for hive in ("user.reg", "system.reg"):
+        with open(os.path.join(PREFIX, hive), encoding="utf-8", errors="replace") as f:
+            lines += [hive + ": " + line.strip() for line in f if "emtest" in line.lower()]
+    return lines
+
+
+class Installer(unittest.TestCase):
+    def test_install_start_and_uninstall_in_both_modes(self):
+        with xs.Session(None, window_manager=True) as session:
+            # Wine settles its own files at the first run; count from there.
+            wine(session, "cmd", "/c", "exit")
+            files_before = files_under(DRIVE_C)
+            self.assertEqual(registry_mentions(), [])
+            for mode in ("CurrentUser", "AllUsers"):
+                with self.subTest(mode=mode):
+                    self.install_and_uninstall(session, mode)
+                    # The per-user programs folder is a known folder of the
+                    # profile that Windows keeps, empty or not.
+                    left = files_under(DRIVE_C) - files_before - {os.path.relpath(
+                        os.path.dirname(PLACES["CurrentUser"][0]), DRIVE_C) + os.sep}
+                    self.assertEqual(sorted(left), [], "left behind")
+                    self.assertEqual(registry_mentions(), [], "left in the registry")
+
+    def install_and_uninstall(self, session, mode):
+        folder, start_menu, root = PLACES[mode]
+        self.assertEqual(wine(session, SETUP, "/S", "/" + mode), 0)
+
+        # The program and its licence texts, in the mode's folder.
+        with zipfile.ZipFile(ZIP) as z:
+            shipped = sorted(n for n in z.namelist() if not n.endswith("/"))
+            with z.open("emtest.exe") as f:
+                program_bytes = f.read()
+        installed = sorted(os.path.relpath(os.path.join(r, f), folder).replace(os.sep, "/")
+                           for r, _, fs in os.walk(folder) for f in fs)
+        self.assertEqual(installed, sorted(shipped + ["uninstall.exe"]))
+        with open(os.path.join(folder, "emtest.exe"), "rb") as f:
+            self.assertEqual(f.read(), program_bytes, "the installed program is not the zip's")
+
+        # The Start-menu entry points at the program and takes its icon.
+        shortcut = os.path.join(start_menu, NAME + ".lnk")
+        self.assertTrue(os.path.isfile(shortcut), shortcut)
+        with open(shortcut, "rb") as f:
+            self.assertIn("emtest.exe".encode("utf-16-le"), f.read())
+
+        # "Apps & features".
+        values = registry_values(root)
+        self.assertIsNotNone(values, root + " has no uninstall entry")
+        self.assertEqual(values.get("DisplayName"), NAME)
+        self.assertEqual(values.get("DisplayVersion"), "1.0.0.0")
+        self.assertTrue(values.get("DisplayIcon", "").endswith(r"\emtest\emtest.exe,0"), values)
+        self.assertIn(r"\emtest\uninstall.exe", values.get("UninstallString", ""))
+        other = "HKLM" if root == "HKCU" else "HKCU"
+        self.assertIsNone(registry_values(other), "an entry in the other mode's registry")
+
+        # The installed program starts in a window and closes with status 0.
+        program = os.path.join(folder, "emtest.exe")
+        with xs.Session(program, window_manager=True) as s:
+            s.wait_for_screen(xs.shows_picture(1), "the title banner")
+            s.focus_window()
+            s.key("alt+F4")
+            self.assertEqual(s.exit_status(), 0)
+
+        # The uninstaller, as "Apps & features" calls it quietly.
+        quiet = values["QuietUninstallString"]
+        self.assertTrue(quiet.startswith('"'), quiet)
+        uninstaller, _, arguments = quiet[1:].partition('"')
+        self.assertEqual(wine(session, uninstaller, *arguments.split()), 0)
+        self.assertFalse(os.path.exists(folder), "the install folder is still there")
+        self.assertFalse(os.path.exists(shortcut), "the shortcut is still there")
+        self.assertIsNone(registry_values(root))
+
+
+class Portable(unittest.TestCase):
+    def test_zip_holds_the_program_and_the_licences_only(self):
+        with zipfile.ZipFile(ZIP) as z:
+            names = sorted(n for n in z.namelist() if not n.endswith("/"))
+        self.assertEqual(names[0], "emtest.exe")
+        licences = names[1:]
+        self.assertTrue(licences, "no licence texts")
+        for name in licences:
+            self.assertRegex(name, r"^LICENSES/[A-Za-z0-9.+-]+\.txt$")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:-3], verbosity=2)

@@ -1,0 +1,43 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""Makes a fresh Wine prefix for the Windows tests (about 15 s).
+
+Wine's own fonts are copied in, as a Windows machine has its system fonts;
+the host's fonts are kept out by a font configuration that lists none (see
+xsession.wine_env), so that a text set in PT Sans on screen proves that the
+program registered its bundled faces.
+
+usage: wine_prefix.py PREFIX
+"""
+
+import glob
+import os
+import shutil
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
+import xsession as xs  # noqa: E402
+
+
+def main():
+    prefix = os.path.abspath(sys.argv[1])
+    shutil.rmtree(prefix, ignore_errors=True)
+    os.makedirs(prefix)
+    with open(os.path.join(prefix, "no-host-fonts.conf"), "w") as f:
+        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
+                "<fontconfig></fontconfig>\n")
+    env = xs.wine_env(prefix)
+    env.pop("DISPLAY", None)
+    subprocess.run([xs.WINE, "wineboot", "--init"], env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+    subprocess.run([xs.WINESERVER, "-w"], env=env, check=True, timeout=300)
+    fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
+    for font in glob.glob("/usr/share/wine/fonts/*.ttf"):
+        shutil.copy(font, fonts)
+    print("Wine prefix ready:", prefix)
+
+
+if __name__ == "__main__":
+    main()
