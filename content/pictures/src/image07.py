@@ -40,7 +40,7 @@ def build():
     doc.add(P.background(WIDTH, HEIGHT, 'tiles'))
     doc.add(P.floor(WIDTH, HEIGHT, 540, 'wood'))
     doc.add(spool_on_stand(352, 600))
-    wpose = {'right': 'up', 'left': 'hip', 'hand_right': 'point'}
+    wpose = {'left': 'up', 'right': 'hip', 'hand_left': 'point'}
     woman = P.figure(128, 632, 0.98, 'woman', pose=wpose, facing=0.5, gaze=(1, -0.2), mouth='open',
                      hair='long', colours={'dress': '#8a6ac0', 'hair': '#7a3e22'})
     doc.add(woman)
@@ -52,5 +52,5 @@ def build():
     hx, hy = pts['hand_left']
     doc.add(P.pen(hx + 4, hy - 14, 1, 25))
     doc.add(P.bubble(372, 118, ['«…запиши, катушка', 'с током, по-другому,', 'называется…»'],
-                     (woman.pts['mouth'][0] + 30, woman.pts['mouth'][1] - 18), size=42, gap=4))
+                     None, size=42, speaker=woman.pts, clear=22))
     return doc.svg()

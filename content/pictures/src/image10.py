@@ -14,8 +14,8 @@ def build():
     fx0, fy0, fx1, fy1 = 362, 34, 688, 548
     doc.add(P.rect(fx0, fy0, fx1 - fx0, fy1 - fy0, rx=16, fill='#fbfaf6', stroke=P.INK, stroke_width=14))
     doc.add(P.rect(fx0, fy0, fx1 - fx0, fy1 - fy0, rx=16, fill='none', stroke=P.RED, stroke_width=7))
-    mcx, mcy = 584, 148
-    g = P.meter(mcx, mcy, 90, labels=('+10', '0', '-10'), deflect=-34, letter=None)
+    mcx, mcy = 574, 150
+    g = P.meter(mcx, mcy, 102, labels=('+10', '0', '-10'), deflect=-34, letter=None)
     # flat coil lying under the magnet, both leads leaving on its right
     ccx, ccy = 458, 464
     c = P.coil(ccx, ccy, 30, 70, 4, angle=90, colour='#d98a2a', wire=6, tilt=0.3, start=3.14159)

@@ -27,9 +27,11 @@ def generator(cx, cy):
     """A wire loop turning between two magnet blocks, and a screen with the alternating voltage."""
     out = P.rect(cx - 118, cy - 40, 44, 80, rx=4, fill=P.N_COLOUR)
     out += P.rect(cx + 10, cy - 40, 44, 80, rx=4, fill=P.S_COLOUR)
+    # both ends of the loop lead to the screen
+    out += P.wire([(cx - 48, cy + 30), (cx - 48, cy + 58), (cx + 108, cy + 58), (cx + 108, cy + 22)], '#5a6470', w=3)
+    out += P.wire([(cx - 16, cy + 30), (cx - 16, cy + 44), (cx + 80, cy + 44), (cx + 80, cy + 22)], '#5a6470', w=3)
     out += P.path('M%d,%d V%d H%d V%d' % (cx - 48, cy + 30, cy - 28, cx - 16, cy + 30), stroke=P.INK, stroke_width=10)
     out += P.path('M%d,%d V%d H%d V%d' % (cx - 48, cy + 30, cy - 28, cx - 16, cy + 30), stroke=COPPER, stroke_width=5)
-    out += P.wire([(cx - 48, cy + 30), (cx - 48, cy + 50), (cx + 70, cy + 50), (cx + 70, cy + 24)], P.INK, w=2)
     out += P.rect(cx + 62, cy - 44, 62, 64, rx=6, fill='#1e2a30')
     pts = [(cx + 68 + i * 2.5, cy - 12 - 20 * math.sin(i * 2.5 / 50 * 2 * math.pi)) for i in range(21)]
     out += P.path(P.d_poly(pts, False), stroke='#5cf07a', stroke_width=3.5)

@@ -46,13 +46,14 @@ Figures
     held: list of ('clipboard'|'book'|'bag'|'briefcase'|'pen', 'left'|'right')
       or raw SVG strings drawn between the arms and the hands (so hands grip).
     .pts: head, mouth, hand_left, hand_right, shoulder_left, shoulder_right,
-      top, hip  (all in picture coordinates)
+      top, hip  (all in picture coordinates); head_r: the head's (rx, ry)
   figure_points(...same arguments...) -> the .pts dict without drawing
   clipboard(x,y,s,angle)  book(x,y,s,angle,colour)  bag(x,y,s,colour)
   briefcase(x,y,s,colour)  pen(x,y,s,angle)   desk(x,y,w,h,colour)  chair(x,y,s,facing)
 Bubbles
-  bubble(cx, cy, lines, tail, size=38, pad=(26,16), w=None, h=None, gap=16)
-    (gap: how far short of the tail point the wedge stops)
+  bubble(cx, cy, lines, tail, size=38, pad=(26,16), w=None, h=None, gap=16, speaker=None, clear=8)
+    (gap: how far short of the tail point the wedge stops; speaker: a figure's
+    .pts: the tail then ends beside its mouth, clear of the head's outline)
   thought(cx, cy, lines, tail, size=38, pad=(40,34), w=None, h=None)
     both also take fill= (text colour, INK by default)
     box centred on (cx, cy), sized from the text unless w/h given; the tail
@@ -590,7 +591,7 @@ def figure_points(x, y, scale=1.0, kind='man', pose=None, facing=0, **_ignored):
     def w(p):
         return (x + p[0] * scale, y + p[1] * scale)
     return {
-        'head': w(P['head']), 'mouth': w(P['mouth']),
+        'head': w(P['head']), 'mouth': w(P['mouth']), 'head_r': (K['rx'] * scale, K['ry'] * scale),
         'top': w((P['head'][0], P['head'][1] - K['ry'])),
         'hand_left': w(P['arm_left'][2]), 'hand_right': w(P['arm_right'][2]),
         'elbow_left': w(P['arm_left'][1]), 'elbow_right': w(P['arm_right'][1]),
@@ -1020,9 +1021,21 @@ def _box_for(cx, cy, lines, size, pad, w, h, font='serif-bold'):
 
 
 def bubble(cx, cy, lines, tail, size=38, pad=(26, 16), w=None, h=None, radius=24, font='serif-bold', gap=16,
-           fill=INK):
+           fill=INK, speaker=None, clear=8):
+    """A speech bubble. With speaker (a figure's .pts) the tail ends beside
+    the speaker's mouth, `clear` px outside the head's outline on the
+    bubble's side, so it never lies over the face or the hair; tail and gap
+    are then ignored."""
     if isinstance(lines, str):
         lines = [lines]
+    if speaker:
+        # beside the mouth, just outside the head on the bubble's side
+        (hx, hy), (rx, ry) = speaker['head'], speaker['head_r']
+        mx_, my_ = speaker['mouth']
+        side = 1 if cx > hx else -1
+        half = rx * math.sqrt(max(0.0, 1 - ((my_ - hy) / ry) ** 2))
+        tail = (hx + side * (half + clear), my_)
+        gap = 0
     x0, y0, x1, y1 = _box_for(cx, cy, lines, size, pad, w, h, font)
     tx, ty = tail
     # base of the wedge on the edge facing the tail
@@ -1061,16 +1074,35 @@ def thought(cx, cy, lines, tail, size=38, pad=(40, 34), w=None, h=None, font='se
         lines = [lines]
     x0, y0, x1, y1 = _box_for(cx, cy, lines, size, pad, w, h, font)
     a, b = (x1 - x0) / 2, (y1 - y0) / 2
-    # bumps along the box's rounded outline
-    circles = []
-    per = 2 * ((x1 - x0) + (y1 - y0))
+    # Bumps spaced evenly along the box's rounded outline, one on the middle
+    # of each side, so that neighbours always overlap and the cloud's edge is
+    # closed all round.
+    rr = min(a, b) * 0.6
+    sides = ((x1 - x0) - 2 * rr, (y1 - y0) - 2 * rr)
+    arc = math.pi * rr / 2
+    per = 2 * (sides[0] + sides[1]) + 4 * arc
     n = max(10, int(per / (bump * 1.45)))
+    n += n % 2   # even: the top and bottom middles both get a bump
+
+    def on_outline(d):
+        """Point at arc length d along the outline, clockwise from the top middle."""
+        d %= per
+        runs = ((sides[0] / 2, 'line', (cx, y0), (1, 0)), (arc, 'arc', (x1 - rr, y0 + rr), -math.pi / 2),
+                (sides[1], 'line', (x1, y0 + rr), (0, 1)), (arc, 'arc', (x1 - rr, y1 - rr), 0.0),
+                (sides[0], 'line', (x1 - rr, y1), (-1, 0)), (arc, 'arc', (x0 + rr, y1 - rr), math.pi / 2),
+                (sides[1], 'line', (x0, y1 - rr), (0, -1)), (arc, 'arc', (x0 + rr, y0 + rr), math.pi),
+                (sides[0] / 2, 'line', (x0 + rr, y0), (1, 0)))
+        for length, kind, start, how in runs:
+            if d <= length:
+                if kind == 'line':
+                    return start[0] + how[0] * d, start[1] + how[1] * d
+                t = how + d / rr
+                return start[0] + rr * math.cos(t), start[1] + rr * math.sin(t)
+            d -= length
+        return cx, y0
+    circles = []
     for i in range(n):
-        t = 2 * math.pi * i / n
-        ct, st = math.cos(t), math.sin(t)
-        # superellipse, so the bumps follow the rectangle and leave room for text
-        px = cx + a * math.copysign(abs(ct) ** 0.5, ct)
-        py = cy + b * math.copysign(abs(st) ** 0.5, st)
+        px, py = on_outline(per * i / n)
         r = bump * (1.0 + 0.18 * math.sin(i * 2.3))
         circles.append((px, py, r))
     tx, ty = tail
@@ -1268,7 +1300,7 @@ def meter(x, y, r, labels=('-10', '0', '+10'), deflect=0, letter='G', case='#e8e
     out += circle(x, y, r - 12, fill=case, stroke_width=LW_DETAIL)
     cy = y + r * 0.3
     rs = r * 0.48
-    fs = max(18, r * 0.27)
+    fs = max(18, r * 0.25)
     a0, a1 = -span / 2, span / 2
     out += path('M%s,%s A%s,%s 0 0 1 %s,%s' % (
         f(x + rs * math.sin(math.radians(a0))), f(cy - rs * math.cos(math.radians(a0))), f(rs), f(rs),
@@ -1279,13 +1311,24 @@ def meter(x, y, r, labels=('-10', '0', '+10'), deflect=0, letter='G', case='#e8e
         out += line(x + rs * math.sin(a), cy - rs * math.cos(a), x + (rs + l) * math.sin(a),
                     cy - (rs + l) * math.cos(a), stroke_width=3 if i % 5 == 0 else 2.5)
     for i, lab in enumerate(labels):
-        a = math.radians(a0 + (a1 - a0) * i / max(1, len(labels) - 1))
-        rr = rs + 10 + fs * 0.62
-        out += text(x + rr * math.sin(a), cy - rr * math.cos(a) + fs * 0.35, lab, fs, 'sans-bold', INK)
+        deg = a0 + (a1 - a0) * i / max(1, len(labels) - 1)
+        a = math.radians(deg)
+        if abs(deg) < 40:
+            rr = rs + 10 + fs * 0.62
+            out += text(x + rr * math.sin(a), cy - rr * math.cos(a) + fs * 0.35, lab, fs, 'sans-bold', INK)
+        else:
+            # a steep end of the scale: the label stands below the end, clear
+            # of the end tick and of the needle's way, inside the dial's face
+            w = text_width(lab, fs, 'sans-bold')
+            side = 1 if deg > 0 else -1
+            lx = x + side * (rs * math.sin(abs(a)) + 2 + w / 2)
+            top = cy - rs * math.cos(a) + 6
+            out += text(lx, top + fs * 0.72, lab, fs, 'sans-bold', INK)
     if letter:
         out += text(x, cy + fs * 1.3, letter, fs * 1.1, 'serif-bold', INK)
-    a = math.radians(deflect)
-    out += line(x, cy, x + (rs + 8) * math.sin(a), cy - (rs + 8) * math.cos(a), stroke=RED, stroke_width=4.5)
+    # the needle ends on the scale's arc and never beyond its ends
+    a = math.radians(max(a0, min(a1, deflect)))
+    out += line(x, cy, x + (rs - 3) * math.sin(a), cy - (rs - 3) * math.cos(a), stroke=RED, stroke_width=4.5)
     out += circle(x, cy, 7, fill=INK, stroke='none')
     return _part(out, {'terminal_left': (x - r * 0.55, y + r * 0.83), 'terminal_right': (x + r * 0.55, y + r * 0.83)})
 
