@@ -61,8 +61,7 @@ def build():
     doc.add(K.table(176, 560, 360, 88, colour='#a8764c'))
     doc.add(rig(258, 548, -1, key=True))
     doc.add(rig(454, 548, 1, key=False))
-    # tails end at the inner cheek, pointing at the mouth
-    lm, rm = left.pts['mouth'], right.pts['mouth']
-    doc.add(P.bubble(168, 176, ['«… я говорю', 'левый!»'], (lm[0] + 34, lm[1] - 8), size=38, gap=4))
-    doc.add(P.bubble(540, 176, ['«… нет,', 'правый!»'], (rm[0] - 34, rm[1] - 8), size=38, gap=4))
+    # tails come down between face and raised hand, ending beside the mouth
+    doc.add(P.bubble(168, 176, ['«… я говорю', 'левый!»'], None, size=38, speaker=left.pts))
+    doc.add(P.bubble(540, 176, ['«… нет,', 'правый!»'], None, size=38, speaker=right.pts, clear=20))
     return doc.svg()

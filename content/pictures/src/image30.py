@@ -20,8 +20,16 @@ def build():
     doc.add(P.rect(px0, py0, px1 - px0, py1 - py0, rx=16, fill='none', stroke='#8a6a4a', stroke_width=5))
     cx, cy = 188, 214
     doc.add(K.ring_face_on(cx, cy, 92, 64))
-    doc.add(K.receding_magnet((cx - 26, 316), (cx + 4, 224), 46, 24, 40, split=0.6))
-    doc.add(K.taper_arrow(cx + 4, 222, cx + 14, 160, 14, 8, head=24, head_w=15))
+    # One-point perspective: the magnet's edges, its axis through the ring's
+    # centre and the arrow all run towards one vanishing point above the ring.
+    vx, vy = cx + 12, 90
+    near, t = (cx - 12, 318), 0.42
+
+    def towards_vp(k):
+        return near[0] + (vx - near[0]) * k, near[1] + (vy - near[1]) * k
+    doc.add(K.receding_magnet(near, towards_vp(t), 46, 46 * (1 - t), 40, split=0.6))
+    a, b = towards_vp(t + 0.02), towards_vp(t + 0.3)
+    doc.add(K.taper_arrow(a[0], a[1], b[0], b[1], 14, 8, head=24, head_w=15))
     # two movers with a sofa; the right one asks
     s = 0.86
     ground = 640
@@ -43,5 +51,5 @@ def build():
     for p, skin in ((lpts['hand_right'], P.SKIN), (lpts['hand_left'], P.SKIN),
                     (rpts['hand_left'], '#eab48e'), (rpts['hand_right'], '#eab48e')):
         doc.add(K.grip(p[0], p[1], s, skin))
-    doc.add(P.bubble(526, 214, ['«…а куда будет', 'двигаться', 'кольцо?»'], rpts['mouth'], size=40))
+    doc.add(P.bubble(526, 214, ['«…а куда будет', 'двигаться', 'кольцо?»'], None, size=40, speaker=rpts, clear=18))
     return doc.svg()

@@ -55,5 +55,5 @@ def build():
                      colours={'shirt': '#3f8f8a', 'trousers': '#5a4a6a', 'hair': '#1e1a18', 'skin': '#d9a07a',
                               'shoes': '#2e2a28'},
                      held=[open_book(bx, by)]))
-    doc.add(P.bubble(272, 122, ['«…от чего же зависит', 'частота тока?»'], pts['mouth'], size=38, gap=64))
+    doc.add(P.bubble(272, 122, ['«…от чего же зависит', 'частота тока?»'], None, size=38, speaker=pts, clear=14))
     return doc.svg()

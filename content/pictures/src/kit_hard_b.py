@@ -62,9 +62,12 @@ def ring_face_on(cx, cy, R, r, colour='#aab2bb'):
 
 def receding_magnet(near, far, near_hw, far_hw, face_h, split=0.55,
                     near_col=P.S_COLOUR, far_col=P.N_COLOUR, face_col='#f4a0a4'):
-    """A square bar going away from the viewer, seen from above and a little
-    from the right: its near end face shows at the bottom, its top and right
-    faces narrow towards the far end.  split: the share of the drawn length,
+    """A square bar going away from the viewer in one-point perspective, seen
+    from above: its near end face shows at the bottom, its top face (and its
+    right face, where the vanishing point lies to the right of it) narrows
+    towards the far end. near and far are the middles of the top face's near
+    and far edges; near_hw / far_hw their half-widths, which fix the
+    vanishing point.  split: the share of the drawn length,
     from the near end, in the near pole's colour (perspective makes the far
     half look shorter)."""
     (nx, ny), (fx, fy) = near, far
@@ -77,8 +80,10 @@ def receding_magnet(near, far, near_hw, far_hw, face_h, split=0.55,
     sx, sy, shw, sh = at(split)
     top = [(nx - near_hw, ny), (nx + near_hw, ny), (fx + far_hw, fy), (fx - far_hw, fy)]
     side = [(nx + near_hw, ny), (nx + near_hw, ny + face_h), (fx + far_hw, fy + far_h), (fx + far_hw, fy)]
+    # the right side shows only where the far end lies further right than the near one
+    faces = ((top, None), (side, 0.28)) if fx + far_hw > nx + near_hw else ((top, None),)
     out = ''
-    for poly, shade in ((top, None), (side, 0.28)):
+    for poly, shade in faces:
         if poly is top:
             near_part = [top[0], top[1], (sx + shw, sy), (sx - shw, sy)]
             far_part = [(sx - shw, sy), (sx + shw, sy), top[2], top[3]]
@@ -92,8 +97,10 @@ def receding_magnet(near, far, near_hw, far_hw, face_h, split=0.55,
                                    (fx - far_hw * 0.48, fy + 4), (fx - far_hw * 0.72, fy + 4)]),
                          fill='#fff', stroke='none', fill_opacity=0.35), d_top)
     out += P.line(sx - shw, sy, sx + shw, sy, stroke_width=LW_DETAIL)
-    out += P.line(sx + shw, sy, sx + shw, sy + sh, stroke_width=LW_DETAIL)
-    out += P.path(d_top, fill='none') + P.path(P.d_poly(side), fill='none')
+    if len(faces) > 1:
+        out += P.line(sx + shw, sy, sx + shw, sy + sh, stroke_width=LW_DETAIL)
+        out += P.path(P.d_poly(side), fill='none')
+    out += P.path(d_top, fill='none')
     face = P.d_poly([(nx - near_hw, ny), (nx + near_hw, ny), (nx + near_hw, ny + face_h), (nx - near_hw, ny + face_h)])
     out += P.shaded(face, face_col, P.d_poly([(nx - near_hw - 5, ny + face_h * 0.62), (nx + near_hw + 5, ny + face_h * 0.62),
                                               (nx + near_hw + 5, ny + face_h + 5), (nx - near_hw - 5, ny + face_h + 5)]),
