@@ -49,9 +49,11 @@ def build():
     doc.add(P.line(L, B, cell.pts['left'][0], B, stroke_width=lw), cell)
     doc.add(P.line(cell.pts['right'][0], B, rh.pts['left'][0], B, stroke_width=lw), rh)
     sl = rh.pts['slider']
-    doc.add(P.line(sl[0], sl[1], sl[0] - 40, sl[1], stroke_width=lw),
-            P.line(sl[0] - 40, sl[1], sl[0] - 40, B - 30, stroke_width=lw),
-            P.circle(sl[0] - 40, B - 30, 5, fill=P.INK, stroke='none'))
+    # the slider's lead joins the wire from the cell, before the rheostat
+    jx = (cell.pts['right'][0] + rh.pts['left'][0]) / 2
+    doc.add(P.line(sl[0], sl[1], jx, sl[1], stroke_width=lw),
+            P.line(jx, sl[1], jx, B, stroke_width=lw),
+            P.circle(jx, B, 6, fill=P.INK, stroke='none'))
     doc.add(P.line(rh.pts['right'][0], B, 300, B, stroke_width=lw))
     doc.add(P.key_symbol(300, B, 376, open=True))
     doc.add(P.line(376, B, R, B, stroke_width=lw))
@@ -72,5 +74,5 @@ def build():
                                               'hair': '#3a2a20'},
                      held=[shovel(gx, gy - 10, fy - 6)]))
     doc.add(P.bubble(262, 478, ['«… проводник с током', 'и магнитная стрелка', 'взаимодействуют…»'],
-                     pts['mouth'], size=37))
+                     None, size=37, speaker=pts))
     return doc.svg()
