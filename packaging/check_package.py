@@ -6,6 +6,8 @@
 
     check_package.py staged-install BUILD_DIR APP_ID VERSION
     check_package.py deb BUILD_DIR APP_ID VERSION
+    check_package.py lintian BUILD_DIR
+    check_package.py copyright SOURCE_DIR COPYRIGHT_FILE FONT_FILE...
     check_package.py windows-resource RC_FILE ICO_FILE VERSION
     check_package.py hardening PROGRAM OBJECT_OR_ARCHIVE...
 
@@ -43,6 +45,10 @@ def expected_files(app_id):
         "usr/share/applications/%s.desktop" % app_id,
         "usr/share/metainfo/%s.metainfo.xml" % app_id,
         "usr/share/icons/hicolor/scalable/apps/%s.svg" % app_id,
+        "usr/share/doc/emtest/copyright",
+        "usr/share/doc/emtest/changelog.gz",
+        "usr/share/man/man1/emtest.1.gz",
+        "usr/share/man/ru/man1/emtest.1.gz",
     }
     files |= {"usr/share/icons/hicolor/%dx%d/apps/%s.png" % (s, s, app_id)
               for s in ICON_SIZES}
@@ -217,30 +223,122 @@ def staged_install(build_dir, app_id, version):
     print("staged install: %d files, entry, record and icons agree" % len(expected_files(app_id)))
 
 
+def make_deb(build_dir, out):
+    """Package the build with CPack into OUT; the path of the one .deb."""
+    run("cpack", "-G", "DEB", "--config", os.path.join(build_dir, "CPackConfig.cmake"),
+        "-B", out, cwd=build_dir)
+    debs = [n for n in os.listdir(out) if n.endswith(".deb")]
+    if len(debs) != 1:
+        fail("cpack made %s" % debs)
+    return os.path.join(out, debs[0])
+
+
 def deb(build_dir, app_id, version):
     with tempfile.TemporaryDirectory() as out:
-        run("cpack", "-G", "DEB", "--config", os.path.join(build_dir, "CPackConfig.cmake"),
-            "-B", out, cwd=build_dir)
-        debs = [n for n in os.listdir(out) if n.endswith(".deb")]
-        if len(debs) != 1:
-            fail("cpack made %s" % debs)
-        path = os.path.join(out, debs[0])
+        path = make_deb(build_dir, out)
         fields = dict(line.split(": ", 1) for line in run(
             "dpkg-deb", "--field", path, "Package", "Version", "Section", "Depends").splitlines())
-        print(debs[0], fields)
+        print(os.path.basename(path), fields)
         if fields.get("Package") != "emtest" or fields.get("Version") != version:
             fail("package is %s %s, expected emtest %s"
                  % (fields.get("Package"), fields.get("Version"), version))
         if fields.get("Section") != "education":
             fail("section is %r" % fields.get("Section"))
         depends = {d.split()[0] for d in fields.get("Depends", "").split(", ") if d}
-        for library in ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6"):
+        # The platform plugins besides the libraries: without them no window opens.
+        for library in ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins"):
             if library not in depends:
                 fail("Depends lacks %s: %s" % (library, fields.get("Depends")))
         unpacked = os.path.join(out, "root")
         run("dpkg-deb", "--extract", path, unpacked)
         compare_file_sets(".deb contents", files_under(unpacked), expected_files(app_id))
         check_tree(unpacked, app_id, version, icon_source(build_dir))
+
+
+def lintian(build_dir):
+    """Debian's package checker finds no error and no warning; overrides ship
+    in the package, each with its reason."""
+    with tempfile.TemporaryDirectory() as out:
+        path = make_deb(build_dir, out)
+        result = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-level", ">=info",
+                                 "--show-overrides", path], capture_output=True, text=True)
+        print(result.stdout + result.stderr, end="")
+        if result.returncode != 0:
+            fail("lintian exited %d" % result.returncode)
+        print("lintian: no error and no warning on %s" % os.path.basename(path))
+
+
+# --- the copyright file --------------------------------------------------------
+
+# The Debian copyright file's licence names and the SPDX identifiers of REUSE.
+DEBIAN_TO_SPDX = {
+    "GPL-3+": "GPL-3.0-or-later",
+    "CC-BY-SA-4.0": "CC-BY-SA-4.0",
+    "CC0-1.0": "CC0-1.0",
+    "ParaType-Free-Font-License": "LicenseRef-ParaType-Free-Font-License",
+}
+
+
+def reuse_licences(source_dir):
+    """Path -> set of SPDX licence identifiers, as `reuse spdx` reads the tree."""
+    files, path = {}, None
+    for line in run("reuse", "--root", source_dir, "spdx").splitlines():
+        if line.startswith("FileName: "):
+            path = os.path.normpath(line[len("FileName: "):])
+            files[path] = set()
+        elif line.startswith("LicenseInfoInFile: ") and path is not None:
+            files[path].add(line[len("LicenseInfoInFile: "):])
+    return files
+
+
+def font_licence(path):
+    """The licence description (name record 13) a TrueType font carries."""
+    with open(path, "rb") as f:
+        data = f.read()
+    count, = struct.unpack_from(">H", data, 4)
+    for i in range(count):
+        tag, _, offset, _ = struct.unpack_from(">4sIII", data, 12 + 16 * i)
+        if tag != b"name":
+            continue
+        _, records, strings = struct.unpack_from(">HHH", data, offset)
+        for j in range(records):
+            platform_id, _, language, name_id, length, start = struct.unpack_from(
+                ">HHHHHH", data, offset + 6 + 12 * j)
+            if (platform_id, language, name_id) == (3, 0x409, 13):
+                begin = offset + strings + start
+                return data[begin:begin + length].decode("utf-16-be")
+    fail("%s names no licence" % path)
+
+
+def copyright(source_dir, copyright_file, fonts):
+    """The copyright file gives every file of the source the licence its REUSE
+    information gives it, and the bundled faces the licence they carry."""
+    from debian.copyright import Copyright  # python3-debian, which reuse brings
+    with open(copyright_file, encoding="utf-8") as f:
+        parsed = Copyright(f, strict=True)
+    names = {p.license.synopsis for p in parsed.all_license_paragraphs()}
+    if names != set(DEBIAN_TO_SPDX):
+        fail("the copyright file defines licences %s, expected %s" % (sorted(names), sorted(DEBIAN_TO_SPDX)))
+
+    def licence_of(path):
+        paragraph = parsed.find_files_paragraph(path)
+        return {DEBIAN_TO_SPDX[paragraph.license.synopsis]} if paragraph else set()
+
+    wrong = ["%s: %s in the source, %s in the copyright file"
+             % (path, sorted(spdx), sorted(licence_of(path)))
+             for path, spdx in sorted(reuse_licences(source_dir).items()) if licence_of(path) != spdx]
+    if wrong:
+        fail("the copyright file disagrees with the source:\n" + "\n".join(wrong))
+    for font in fonts:
+        carried = font_licence(font)
+        if "ParaType Free Font License" not in carried:
+            fail("%s carries another licence than the copyright file gives it: %.200s" % (font, carried))
+    resources = [p for p in ("fonts/PTSans-Regular.ttf", "fonts/PTSans-Bold.ttf")
+                 if licence_of(p) != {"LicenseRef-ParaType-Free-Font-License"}]
+    if resources:
+        fail("the copyright file gives the built-in faces %s another licence" % resources)
+    print("copyright file: every source file and the %d built-in faces under the licence they carry"
+          % len(fonts))
 
 
 # --- the Windows resource --------------------------------------------------------
@@ -367,6 +465,10 @@ def main():
         staged_install(*args)
     elif command == "deb":
         deb(*args)
+    elif command == "lintian":
+        lintian(*args)
+    elif command == "copyright":
+        copyright(args[0], args[1], args[2:])
     elif command == "windows-resource":
         windows_resource(*args)
     elif command == "hardening":
