@@ -9,6 +9,30 @@ import kit_med_b as K
 WIDTH, HEIGHT = 710, 662
 
 
+def flat_arrow(x, y, along, length, width, head, head_w, colour=P.GREEN, thick=9):
+    """An arrow lying in an upright plane of the oblique drawing, like the
+    magnet's side face: its tail at (x, y), running `length` px along the
+    screen direction `along` (the drawing's depth axis), its width across it
+    upright, so the whole arrow is sheared like that face; a darker edge on
+    its right gives it thickness."""
+    ax, ay = along
+
+    def pt(s, n):
+        return (x + ax * s, y + ay * s + n)
+    outline = [pt(0, -width / 2), pt(length - head, -width / 2), pt(length - head, -head_w / 2),
+               pt(length, 0), pt(length - head, head_w / 2), pt(length - head, width / 2), pt(0, width / 2)]
+    under = [(px + thick, py) for px, py in outline]
+    out = P.polygon(under, fill=P.darker(colour, 0.35), stroke_width=3.5)
+    # the sides between the top and the thickness below
+    for a, b in zip(outline, outline[1:] + outline[:1]):
+        out += P.polygon([a, b, (b[0] + thick, b[1]), (a[0] + thick, a[1])], fill=P.darker(colour, 0.3),
+                         stroke='none')
+    out += P.polygon(outline, fill=colour, stroke_width=3.5)
+    out += P.polygon([pt(6, -width / 2 + 3), pt(length - head - 4, -width / 2 + 3), pt(length - head - 4, -1),
+                      pt(6, -1)], fill='#fff', fill_opacity=0.3, stroke='none')
+    return P._part(out)
+
+
 def build():
     doc = P.Doc(WIDTH, HEIGHT)
     doc.add(P.background(WIDTH, HEIGHT, 'wood', base='#eee2cc'))
@@ -29,10 +53,11 @@ def build():
     loop = K.wire_loop(lcx, lcy, w / 2 + 52, h / 2 + 46, w=9)
     doc.add(loop)
     doc.add(front)
-    # the pull on the loop: along the axis, towards the viewer (down and out)
-    L = 104
-    for corner, off in (('tl', (-14, 6)), ('br', (4, 16))):
+    # The pull on the loop: two arrows lying flat in the magnet's own
+    # perspective, parallel to its edges and pointing along its axis towards
+    # the viewer, each with the thickness of a slab, so that they read as
+    # "out of the picture" and not as "to the left".
+    for corner, off in (('tl', (-10, -8)), ('br', (12, 10))):
         x0, y0 = loop.pts[corner]
-        x0, y0 = x0 + off[0], y0 + off[1]
-        doc.add(P.arrow(x0, y0, x0 - ux * L, y0 - uy * L, colour=P.GREEN, w=11, head=26))
+        doc.add(flat_arrow(x0 + off[0], y0 + off[1], (-ux, -uy), 150, 16, 46, 50))
     return doc.svg()
