@@ -25,5 +25,5 @@ def build():
                      colours={'jacket': '#7a6a52', 'trousers': '#4e463c', 'hair': '#8a8078', 'tie': '#2f6f9a',
                               'skin': '#f0c098'},
                      held=[K.folder(hx + 14, hy - 22, -12, colour='#3f8fcf')]))
-    doc.add(P.bubble(236, 486, ['«…где быстрее:', 'в медном или', 'пластмассовом?»'], pts['mouth'], size=42))
+    doc.add(P.bubble(236, 486, ['«…где быстрее:', 'в медном или', 'пластмассовом?»'], None, size=42, speaker=pts, clear=14))
     return doc.svg()

@@ -34,7 +34,7 @@ import parts as P
 from parts import INK, LW, LW_DETAIL, f
 
 COPPER = '#c87a45'
-PLASTIC = '#a3a8ae'
+PLASTIC = '#aab0b4'
 
 
 def grip(x, y, scale=1.0, skin=P.SKIN):
@@ -166,20 +166,32 @@ def compass(cx, cy, r, case='copper', tilt=0, swing=True):
         grad = P.lin_grad([(0, '#f6c59a'), (0.45, COPPER), (1, '#8e4a22')], 0, 0, 1, 1)
     else:
         base = PLASTIC
-        grad = P.lin_grad([(0, '#b4b8be'), (1, '#959aa1')], 0, 0, 1, 1)
+        grad = base         # matte: one flat colour, no sheen
     out = P.shadow(cx + 6, cy + r + 10, r * 0.85, 11)
-    # the bow on top, the case, the bezel, the dial
-    out += P.circle(cx, cy - r - 14, 16, fill='none', stroke=INK, stroke_width=14)
-    out += P.circle(cx, cy - r - 14, 16, fill='none', stroke=base, stroke_width=7)
-    out += P.rect(cx - 14, cy - r - 6, 28, 18, rx=5, fill=grad, stroke_width=LW_DETAIL)
+    # the bow on top (a metal ring, or a lug moulded with the plastic case),
+    # the case, the bezel, the dial
+    if case == 'copper':
+        out += P.circle(cx, cy - r - 14, 16, fill='none', stroke=INK, stroke_width=14)
+        out += P.circle(cx, cy - r - 14, 16, fill='none', stroke=base, stroke_width=7)
+        out += P.rect(cx - 14, cy - r - 6, 28, 18, rx=5, fill=grad, stroke_width=LW_DETAIL)
+    else:
+        out += P.path('M%s,%s V%s A%s,%s 0 0 1 %s,%s V%s Z' % (
+            f(cx - 24), f(cy - r + 6), f(cy - r - 16), f(24), f(24), f(cx + 24), f(cy - r - 16), f(cy - r + 6)),
+            fill=base, stroke_width=LW)
+        out += P.circle(cx, cy - r - 16, 9, fill='#fbf8ef', stroke_width=LW_DETAIL)
     out += P.circle(cx, cy, r, fill=grad)
+    if case == 'plastic':  # matte moulding: one soft shade, no sheen, no streak
+        out += P.clip(P.circle(cx + r * 0.3, cy + r * 0.3, r, fill='#000', stroke='none', fill_opacity=0.09),
+                      'M%s,%s a%s,%s 0 1 0 %s,0 a%s,%s 0 1 0 %s,0 Z' % (
+                          f(cx - r), f(cy), f(r), f(r), f(2 * r), f(r), f(r), f(-2 * r)))
+        out += P.circle(cx, cy, r, fill='none')
     if case == 'copper':   # polished rim: a bright streak
         out += P.path('M%s,%s A%s,%s 0 0 1 %s,%s' % (
             f(cx - (r - 8) * math.cos(math.radians(15))), f(cy - (r - 8) * math.sin(math.radians(15))),
             f(r - 8), f(r - 8), f(cx - (r - 8) * math.cos(math.radians(70))), f(cy - (r - 8) * math.sin(math.radians(70)))),
             stroke='#fff', stroke_width=6, stroke_opacity=0.6)
-    else:                  # moulded plastic: a seam line and screw heads
-        out += P.circle(cx, cy, r - 6, fill='none', stroke=P.darker(base, 0.3), stroke_width=2.5)
+    else:
+        out += P.circle(cx, cy, r - 11, fill=P.lighter(base, 0.1), stroke=P.darker(base, 0.18), stroke_width=5)
     rd = r * 0.8
     out += P.circle(cx, cy, rd, fill='#fbf8ef', stroke_width=LW_DETAIL)
     for i in range(16):
