@@ -217,7 +217,7 @@ def dial_meter(x, y, w, h, labels, unit, value=0.5, span=96, case='#46566e'):
     wx, wy, ww, wh = x + 20, y + 20, w - 40, h * 0.72
     out += P.rect(wx, wy, ww, wh, rx=12, fill='#fbfaf4', stroke_width=P.LW_DETAIL)
     px, py = x + w / 2, wy + wh - 16            # pivot
-    rs = min(ww * 0.5, wh) * 0.8
+    rs = min(ww * 0.5, wh) * 0.72
     a0, a1 = -span / 2, span / 2
 
     def at(a, r):
@@ -235,9 +235,17 @@ def dial_meter(x, y, w, h, labels, unit, value=0.5, span=96, case='#46566e'):
     fs = 34
     for i, lab in enumerate(labels):
         a = a0 + (a1 - a0) * i / (len(labels) - 1)
-        lx, ly = at(a, rs + 26)
-        out += P.text(lx, ly + fs * 0.36, lab, fs, 'sans-bold', P.INK)
-    out += P.text(px - rs * 0.5, py - rs * 0.2, unit, 46, 'serif-bold', P.INK)
+        if abs(a) < 40:
+            lx, ly = at(a, rs + 26)
+            out += P.text(lx, ly + fs * 0.36, lab, fs, 'sans-bold', P.INK)
+        else:
+            # a steep end: the label stands below the scale's end, clear of
+            # its end tick and inside the window
+            tw = P.text_width(lab, fs, 'sans-bold')
+            ex, ey = at(a, rs)
+            lx = ex + (1 if a > 0 else -1) * (4 + tw / 2)
+            out += P.text(lx, ey + 6 + fs * 0.72, lab, fs, 'sans-bold', P.INK)
+    out += P.text(px - rs * 0.42, py - 4, unit, 46, 'serif-bold', P.INK)
     a = a0 + (a1 - a0) * value
     tip = at(a, rs - 4)
     out += P.line(px, py, tip[0], tip[1], stroke=P.RED, stroke_width=4.5)
