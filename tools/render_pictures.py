@@ -12,7 +12,7 @@
 Each scene module defines WIDTH, HEIGHT and build() -> SVG text.  The SVG is
 written to content/pictures/svg/ImageNN.svg, rendered with rsvg-convert at
 exactly WIDTH x HEIGHT and encoded as a baseline JFIF 1.01 JPEG, 96 dpi, 4:2:0,
-into content/pictures/ImageNN.jpg.  The fonts are checked first: rsvg would
+at the quality QUALITY_OF gives it (else QUALITY), into content/pictures/ImageNN.jpg.  The fonts are checked first: rsvg would
 otherwise substitute a missing font without a word.
 """
 
@@ -43,6 +43,14 @@ RSVG = '/usr/bin/rsvg-convert'
 CONVERT = '/usr/bin/convert'      # Debian's ImageMagick, not whatever comes first on PATH
 IDENTIFY = '/usr/bin/identify'
 COMPARE = '/usr/bin/compare'
+
+# JPEG quality. Each picture should take between SIZE_RANGE bytes; where the
+# usual quality leaves one outside, its own setting brings it in without a
+# visible change: the dense iron filings of Image25 need less, the smooth
+# nebulae of the grade pictures more.
+QUALITY = 88
+QUALITY_OF = {25: 85, 35: 90, 36: 90, 37: 90, 38: 90}
+SIZE_RANGE = (53196, 98918)
 
 # --check tolerances: mean absolute difference per channel (0..255), and the
 # share of pixels that may differ by more than FUZZ (antialiasing, JPEG noise)
@@ -112,7 +120,7 @@ def render(n, svg_path, jpg_path):
     with tempfile.TemporaryDirectory() as tmp:
         png = os.path.join(tmp, 'p.png')
         run([RSVG, '-w', str(w), '-h', str(h), '-b', 'white', '-f', 'png', '-o', png, svg_path])
-        run([CONVERT, png, '-alpha', 'off', '-strip', '-quality', '88',
+        run([CONVERT, png, '-alpha', 'off', '-strip', '-quality', str(QUALITY_OF.get(n, QUALITY)),
              '-sampling-factor', '2x2,1x1,1x1', '-interlace', 'none',
              '-units', 'PixelsPerInch', '-density', '96', 'jpg:' + jpg_path])
     size = run([IDENTIFY, '-format', '%w %h', jpg_path]).decode().split()
@@ -161,7 +169,10 @@ def main():
             svg_path = os.path.join(SVG, 'Image%02d.svg' % n)
             jpg_path = os.path.join(PICS, 'Image%02d.jpg' % n)
             w, h = render(n, svg_path, jpg_path)
-            print('Image%02d  %dx%d  %d bytes' % (n, w, h, os.path.getsize(jpg_path)))
+            size = os.path.getsize(jpg_path)
+            note = '' if SIZE_RANGE[0] <= size <= SIZE_RANGE[1] else \
+                '  (outside %d..%d: set its quality in QUALITY_OF)' % SIZE_RANGE
+            print('Image%02d  %dx%d  %d bytes%s' % (n, w, h, size, note))
         return 0
     bad = 0
     with tempfile.TemporaryDirectory() as tmp:

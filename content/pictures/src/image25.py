@@ -41,7 +41,7 @@ def build():
     # the two bubbles, each with its iron-filings picture
     bw, bh, by = 322, 236, 150
     for cx, who, pole in ((186, standing, 'N'), (526, seated, 'S')):
-        tail = K.tail_short(cx, by, bw, bh, who.pts['mouth'])
+        tail = K.tail_short(cx, by, bw, bh, who.pts['mouth'], stop=98)
         b = P.bubble(cx, by, [''], tail, w=bw, h=bh, gap=0)
         doc.add(b)
         doc.add(K.like_poles(cx, by, bw - 28, bh - 28, pole=pole, mag_len=96, mag_w=38, gap=96))

@@ -220,7 +220,7 @@ def _dashes(pts, every=13, dash=8, colour='#3a3430', w=3.5):
 
 
 def like_poles(cx, cy, w, h, pole='N', mag_len=118, mag_w=44, gap=120, lines=14, spread=130,
-               arrow_lines=(4, 9)):
+               face_lines=(-0.3, -0.1, 0.1, 0.3), arrow_lines=(4, 9)):
     """Two bar magnets on one line, like poles facing across a gap, with iron filings.
 
     pole 'N': the facing ends are north (blue) and the filings' arrows leave them;
@@ -235,10 +235,16 @@ def like_poles(cx, cy, w, h, pole='N', mag_len=118, mag_w=44, gap=120, lines=14,
     arrows = ''
     for side in (-1, 1):
         qx = side * (inner - 6)
+        # Start points: fanning round the pole close to it, centred on the
+        # gap, and a few more across the facing end itself, where the field
+        # is strongest, so the filings fill the space in front of it too.
+        starts = []
         for i in range(lines):
-            # start points fan round the facing pole, centred on the gap
             a = math.radians(-spread + 2 * spread * (i + 0.5) / lines)
-            sx, sy = qx - side * 22 * math.cos(a), 22 * math.sin(a)
+            starts.append((qx - side * 14 * math.cos(a), 14 * math.sin(a)))
+        for fy in face_lines:
+            starts.append((qx - side * 8, fy * mag_w))
+        for i, (sx, sy) in enumerate(starts):
             pts = _trace(charges, (sx, sy), 3.0, box, sinks)
             out += _dashes(pts)
             if i in arrow_lines and len(pts) > 30:
