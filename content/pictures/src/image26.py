@@ -24,7 +24,7 @@ def build():
     doc.add(P.floor(WIDTH, HEIGHT, 612, 'wood'))
     doc.add(K.blackboard(22, 22, 666, 470))
     # the board is full of formulas, written in chalk around the drawing
-    for x, y, s, a in ((440, 84, 'B = μ₀I / 2πr', -2), (456, 146, 'F = BIl sin α', 1),
+    for x, y, s, a in ((440, 84, ['B = μ', ('sub', '0'), 'I / 2πr'], -2), (456, 146, 'F = BIl sin α', 1),
                        (168, 76, 'Φ = BS', -3), (500, 208, 'ε = −ΔΦ/Δt', -1),
                        (50, 446, 'I = U/R', 2), (524, 268, 'F = qvB', 2),
                        (226, 452, 'R = ρl/S', -1)):
@@ -38,7 +38,7 @@ def build():
     doc.add(K.rod(far, near, 13, 31, face=0.55))
     # where the rod runs behind the ring plane (its far half) the rings pass in front of it
     for rx, ry in rings:
-        doc.add(K.ring_arc(cx, cy, ry, rx, ang, math.pi - 0.5, math.pi + 0.5, w=5.5))
+        doc.add(K.ring_arc(cx, cy, ry, rx, ang, math.pi - 0.5, math.pi + 0.5, w=5.5, overdraw=0.06))
     doc.add(label(far[0] - 42, far[1] - 16, 'А'))
     doc.add(label(near[0] + 64, near[1] + 22, 'Б'))
     # the boy at the board, chalk in his raised hand
@@ -50,5 +50,5 @@ def build():
     doc.add(boy)
     hx, hy = boy.pts['hand_right']
     doc.add(P.rect(hx - 5, hy - 30, 10, 24, rx=3, fill=K.CHALK, stroke_width=2.5))
-    doc.add(P.bubble(226, 550, ['«…направление', 'тока?»'], boy.pts['mouth'], size=40))
+    doc.add(P.bubble(226, 550, ['«…направление', 'тока?»'], None, size=40, speaker=boy.pts))
     return doc.svg()

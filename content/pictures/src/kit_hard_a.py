@@ -47,8 +47,21 @@ def blackboard(x, y, w, h, colour=BOARD):
 
 
 def chalk(x, y, s, size=30, angle=0, opacity=0.85):
-    """Formula text written in chalk."""
-    t = P.text(0, 0, s, size, 'serif-bold-italic', CHALK, anchor='start', fill_opacity=opacity)
+    """Formula text written in chalk. s is a string, or a list of pieces in
+    which ('sub', text) is set as a real subscript: smaller and lowered."""
+    if isinstance(s, str):
+        t = P.text(0, 0, s, size, 'serif-bold-italic', CHALK, anchor='start', fill_opacity=opacity)
+    else:
+        body, low = '', False
+        for piece in s:
+            sub = isinstance(piece, tuple)
+            text = P.esc(piece[1] if sub else piece)
+            shift = (size * 0.25 if sub else 0) - (size * 0.25 if low else 0)
+            attrs = (' dy="%s"' % P.f(shift) if shift else '') + (' font-size="%s"' % P.f(size * 0.65) if sub else '')
+            body += '<tspan%s>%s</tspan>' % (attrs, text) if attrs else text
+            low = sub
+        t = P.text(0, 0, '\x00', size, 'serif-bold-italic', CHALK, anchor='start', fill_opacity=opacity)
+        t = t.replace('\x00', body)
     return P.g(t, transform='translate(%s,%s) rotate(%s)' % (P.f(x), P.f(y), P.f(angle)))
 
 
@@ -106,12 +119,15 @@ def _ellipse_pt(cx, cy, rx, ry, angle, t):
     return (cx + x * math.cos(a) - y * math.sin(a), cy + x * math.sin(a) + y * math.cos(a))
 
 
-def ring_arc(cx, cy, rx, ry, angle, t0, t1, colour=FIELD, w=5, n=40):
-    """Part of an ellipse between parameters t0..t1 (radians, y down: t grows clockwise)."""
-    pts = [_ellipse_pt(cx, cy, rx, ry, angle, t0 + (t1 - t0) * i / n) for i in range(n + 1)]
-    d = P.d_poly(pts, close=False)
-    return P._part(P.path(d, stroke='#fff', stroke_width=w + 5, stroke_opacity=0.9)
-                   + P.path(d, stroke=colour, stroke_width=w))
+def ring_arc(cx, cy, rx, ry, angle, t0, t1, colour=FIELD, w=5, n=40, overdraw=0.0):
+    """Part of an ellipse between parameters t0..t1 (radians, y down: t grows
+    clockwise), with a white edge. overdraw (radians) carries the coloured
+    line on beyond the white edge at both ends: an arc drawn again over its
+    own ring then leaves no white tick across the ring where it ends."""
+    def d_of(a, b):
+        return P.d_poly([_ellipse_pt(cx, cy, rx, ry, angle, a + (b - a) * i / n) for i in range(n + 1)], close=False)
+    return P._part(P.path(d_of(t0, t1), stroke='#fff', stroke_width=w + 5, stroke_opacity=0.9)
+                   + P.path(d_of(t0 - overdraw, t1 + overdraw), stroke=colour, stroke_width=w))
 
 
 def _arrowhead(x, y, dx, dy, size, colour):
