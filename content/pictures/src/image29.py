@@ -13,10 +13,10 @@ def build():
     doc.add(P.background(WIDTH, HEIGHT, 'marble', base='#e8e4ee'))
     doc.add(P.floor(WIDTH, HEIGHT, 610, 'tiles', base='#cfd0d8'))
     # a video cassette and a floppy disk, each led to the magnified cut of its coating
-    doc.add(K.cassette(136, 92, 196, 116))
+    doc.add(K.cassette(118, 86, 190, 106))
     doc.add(K.floppy(596, 102, 134))
     dcx, dcy, dr = 352, 192, 140
-    doc.add(P.arrow(150, 160, dcx - dr + 8, dcy + 6, colour=P.RED, w=12, head=30))
+    doc.add(P.arrow(136, 156, dcx - dr + 8, dcy + 6, colour=P.RED, w=12, head=30))
     doc.add(P.arrow(580, 180, dcx + dr - 8, dcy + 10, colour=P.RED, w=12, head=30))
     doc.add(K.layers_disc(dcx, dcy, dr, 'рабочий слой', 'основа', split=0.02))
     # the disc jockey behind his console
@@ -34,5 +34,5 @@ def build():
         ex, ey = e[0] + (hnd[0] - e[0]) * 0.55, e[1] + (hnd[1] - e[1]) * 0.55
         doc.add(P.tube([(ex, ey), hnd], '#f0a030', 20))
         doc.add(P.circle(hnd[0], hnd[1], 11, fill='#c8906a', stroke_width=3.5))
-    doc.add(P.bubble(188, 480, ['«… в качестве', 'рабочего слоя', 'используют…»'], dj.pts['mouth'], size=40))
+    doc.add(P.bubble(188, 480, ['«… в качестве', 'рабочего слоя', 'используют…»'], None, size=40, speaker=dj.pts, clear=30))
     return doc.svg()

@@ -342,19 +342,33 @@ def mixing_desk(x, y, w, h, top=34):
 
 
 def cassette(x, y, w=200, h=118):
-    """A video cassette seen from the front, centred on (x, y)."""
-    out = P.rect(x - w / 2 + 5, y - h / 2 + 7, w, h, rx=8, fill='#000', fill_opacity=0.15, stroke='none')
+    """A video cassette seen from above, centred on (x, y): a wide black shell,
+    a broad window onto two big, widely spaced tape packs on spoked white
+    hubs, and the hinged flap along its front edge."""
+    out = P.rect(x - w / 2 + 5, y - h / 2 + 7, w, h, rx=6, fill='#000', fill_opacity=0.15, stroke='none')
     out += P.shaded('M%s,%s H%s V%s H%s Z' % (P.f(x - w / 2), P.f(y - h / 2), P.f(x + w / 2), P.f(y + h / 2),
-                                             P.f(x - w / 2)), '#2e2c34',
-                    'M%s,%s h%s v%s h-%s Z' % (P.f(x - w / 2), P.f(y + h * 0.2), P.f(w), P.f(h), P.f(w)))
-    # the label strip (left blank) and the window onto the two reels of tape
-    out += P.rect(x - w / 2 + 16, y - h / 2 + 12, w - 32, 26, rx=4, fill='#f2ead0', stroke_width=P.LW_DETAIL)
-    out += P.rect(x - w * 0.3, y - 6, w * 0.6, 44, rx=8, fill='#6a6478', stroke_width=P.LW_DETAIL)
-    for sgn in (-1, 1):
-        cx = x + sgn * w * 0.16
-        out += P.circle(cx, y + 16, 17, fill='#5a3a26', stroke_width=P.LW_DETAIL)
-        out += P.circle(cx, y + 16, 7, fill='#f0f0f0', stroke_width=2.5)
-    out += P.rect(x - w / 2 + 10, y - h / 2 + 4, w - 20, 4, fill='#fff', fill_opacity=0.25, stroke='none')
+                                             P.f(x - w / 2)), '#2a2830',
+                    'M%s,%s h%s v%s h-%s Z' % (P.f(x - w / 2), P.f(y + h * 0.25), P.f(w), P.f(h), P.f(w)))
+    # the flap along the front edge, with its grip ridges
+    fy = y + h / 2 - 22
+    out += P.rect(x - w / 2, fy, w, 22, rx=4, fill='#3a3842', stroke_width=P.LW_DETAIL)
+    for k in range(7):
+        rx_ = x - w * 0.3 + k * w * 0.1
+        out += P.line(rx_, fy + 6, rx_, fy + 16, stroke='#55525e', stroke_width=3)
+    # the window, the width of the shell
+    wy0, wy1 = y - h / 2 + 10, fy - 6
+    out += P.rect(x - w * 0.44, wy0, w * 0.88, wy1 - wy0, rx=8, fill='#6a6676', stroke_width=P.LW_DETAIL)
+    r_pack = min(w * 0.2, (wy1 - wy0) * 0.46)
+    for sgn, pack in ((-1, 1.0), (1, 0.7)):
+        cx, cy = x + sgn * w * 0.22, (wy0 + wy1) / 2
+        out += P.circle(cx, cy, r_pack * pack, fill='#4a3224', stroke_width=2.5)
+        out += P.circle(cx, cy, r_pack * 0.45, fill='#f0f0f0', stroke_width=2.5)
+        for k in range(6):
+            a = math.pi * k / 3
+            out += P.line(cx + r_pack * 0.12 * math.cos(a), cy + r_pack * 0.12 * math.sin(a),
+                          cx + r_pack * 0.4 * math.cos(a), cy + r_pack * 0.4 * math.sin(a),
+                          stroke='#8a8a92', stroke_width=2.5)
+    out += P.rect(x - w / 2 + 10, y - h / 2 + 3, w - 20, 3, fill='#fff', fill_opacity=0.25, stroke='none')
     return P._part(out)
 
 
