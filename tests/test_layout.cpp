@@ -4,6 +4,7 @@
 // The window as built: every control's kind, container, place, caption, font,
 // colours and focus order, and how controls lie on one another.
 
+#include "layout_mistakes.h"
 #include "support/screen.h"
 #include "window/appearance.h"
 #include "window/form1.h"
@@ -34,6 +35,8 @@ private slots:
     void enlargedWindowKeepsPlaces();
     void coloursOnScreen();
     void picturesAreGraphicsForScreenReaders();
+    void tableMistakes_data();
+    void tableMistakes();
 };
 
 void TestLayout::controls_data()
@@ -343,6 +346,25 @@ void TestLayout::picturesAreGraphicsForScreenReaders()
         QCOMPARE(picture->role(), QAccessible::Graphic);
         QVERIFY(!picture->text(QAccessible::Name).isEmpty());
     }
+}
+
+// The check that stops the build on a mistake in the tables finds each kind
+// of mistake, in the right row (the builds that must stop on them are tests
+// of their own).
+void TestLayout::tableMistakes_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < int(mistakes::kCases.size()); ++i)
+        QTest::newRow(mistakes::kCases[std::size_t(i)].name) << i;
+}
+
+void TestLayout::tableMistakes()
+{
+    QFETCH(int, index);
+    const mistakes::Case& c = mistakes::kCases[std::size_t(index)];
+    const LayoutCheck found = firstLayoutMistake(c.controls, mistakes::kPictures, c.stacking);
+    QCOMPARE(found.mistake, c.mistake);
+    QCOMPARE(found.row, c.row);
 }
 
 QTEST_MAIN(TestLayout)

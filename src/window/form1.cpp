@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 namespace {
 
@@ -37,15 +36,6 @@ QColor resolve(Colour colour)
     if (colour.systemRole == QPalette::NoRole)
         return QColor(colour.rgb);
     return QApplication::palette().color(colour.systemRole);
-}
-
-// The number at the end of a control's name: 12 for "Label12".
-int numberOf(std::string_view name)
-{
-    const auto digits = name.find_first_of("0123456789");
-    int n = 0;
-    std::from_chars(name.data() + digits, name.data() + name.size(), n);
-    return n;
 }
 
 // Background and text in the layout's colours; a disabled control's text is
@@ -121,7 +111,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     // them from two threads at once makes one wait for the other.
     setWindowIcon(QIcon(QStringLiteral(":/icon/emtest.ico")));
     // The title banner then decodes while the controls are built.
-    decoding_ = std::make_unique<PictureDecoding>(kPictureCount, pixelRect(kPictureControl).size(),
+    decoding_ = std::make_shared<PictureDecoding>(kPictureCount, pixelRect(kPictureControl).size(),
                                                   devicePixelRatioF());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(toQString(kFormCaption));
@@ -155,7 +145,7 @@ void Form1::buildControls()
         QWidget* container = spec.container.empty() ? this : byName.value(toQString(spec.container));
         const QString name = toQString(spec.name);
         const QString caption = toQString(spec.caption);
-        const int n = numberOf(spec.name);
+        const int n = numberOf(spec.name, spec.kind);
         switch (spec.kind) {
         case Kind::Frame: {
             auto* frame = new QGroupBox(caption, container);
@@ -211,7 +201,7 @@ void Form1::buildControls()
         labels_.at(n)->setBuddy(options_.at(n + 2));
 
     for (int n = 1; n <= kPictureCount; ++n) {
-        auto* image = new PictureControl(this, *decoding_, n);
+        auto* image = new PictureControl(this, decoding_, n);
         image->setAccessibleName(toQString(pictureText(n).name));
         image->setAccessibleDescription(toQString(pictureText(n).description));
         images_.at(n) = image;

@@ -69,6 +69,8 @@ private:
     std::array<QPushButton*, 4> commands_{};
     std::array<QLabel*, 17> labels_{};
     std::array<PictureControl*, 40> images_{};
-    std::unique_ptr<PictureDecoding> decoding_;
+    // Shared with the picture controls, which outlive this member: the
+    // decoding goes with the last of them.
+    std::shared_ptr<PictureDecoding> decoding_;
     bool firstFrame_ = true;
 };

@@ -18,7 +18,7 @@ constexpr Qt::Alignment kCentred = Qt::AlignCenter;
 } // namespace
 
 // clang-format off
-const std::array<ControlSpec, 29> kControls = {{
+constexpr std::array<ControlSpec, 29> kControls = {{
 //   name        kind            container   left   top  width height caption                        pt     background            text          align      focus
     {"Frame1",   Kind::Frame,    "",          240,    0, 4455,  975, u"выбор уровня сложности",    12,    kNavyBack,            kDarkRed,     kTopLeft,    0},
     {"Option1",  Kind::Option,   "Frame1",    120,  480, 1335,  375, u"простой",                   9.75,  kNeutral,             kNavy,        kTopLeft,    1},
@@ -52,13 +52,15 @@ const std::array<ControlSpec, 29> kControls = {{
     {"Label16",  Kind::Label,    "",         3240, 7800, 4935,  375, u"",                          0,     kNavyBack,            kHighlight,   kTopLeft,    0},
 }};
 
-const ControlSpec kPictureControl =
+constexpr ControlSpec kPictureControl =
     {"Image",    Kind::Picture,  "",          240, 1320, 4455, 4455, u"",                          0,     kNavyBack,            kNavyBack,    kTopLeft,    0};
 
-const std::array<StackRun, 13> kStackingFromBottom = {{
+constexpr std::array<StackRun, 13> kStackingFromBottom = {{
     {"Image", 1, 4},   {"Label", 7, 15}, {"Image", 5, 39},  {"Label", 6, 6},
     {"Label", 16, 16}, {"Frame", 1, 1},  {"Option", 1, 3},  {"Frame", 2, 2},
     {"Label", 1, 1},   {"Frame", 3, 3},  {"Label", 2, 5},   {"Option", 4, 7},
     {"Command", 1, 3},
 }};
 // clang-format on
+
+static_assert(layoutIsSound(kControls, kPictureCount, kStackingFromBottom));

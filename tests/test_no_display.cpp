@@ -1,0 +1,151 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The program started where it cannot open a window: one line in Russian and
+// English on standard error, status 1, no abort.
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kProgram = QStringLiteral(EMTEST_PROGRAM);
+const QString kStart = QStringLiteral("emtest: нет графического дисплея / no graphical display (");
+
+// The environment of the tests without any display or platform setting.
+QProcessEnvironment bare()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "XDG_SESSION_TYPE"})
+        environment.remove(QString::fromLatin1(name));
+    return environment;
+}
+
+struct Run {
+    int status = -1;
+    QString out, err;
+};
+
+Run runProgram(const QProcessEnvironment& environment)
+{
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(kProgram, {});
+    Run run;
+    if (!program.waitForFinished(60000)) {
+        program.kill();
+        program.waitForFinished();
+        run.err = QStringLiteral("still running");
+        return run;
+    }
+    run.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -program.exitCode();
+    run.out = QString::fromUtf8(program.readAllStandardOutput());
+    run.err = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class TestNoDisplay : public QObject {
+    Q_OBJECT
+private slots:
+    void oneLineAndStatus1_data();
+    void oneLineAndStatus1();
+    void refusingXServer();
+    void startsWhereThereIsAWindowSystem();
+};
+
+void TestNoDisplay::oneLineAndStatus1_data()
+{
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<QString>("reason"); // a pattern
+
+    QTest::newRow("nothing set") << QStringList() << "DISPLAY is not set";
+    QTest::newRow("only Wayland's display") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << "DISPLAY is not set";
+    QTest::newRow("X asked for, DISPLAY empty") << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY="}
+                                                << "DISPLAY is not set";
+    QTest::newRow("no X server there") << QStringList{"DISPLAY=:4093"} << "could not connect to display :4093";
+    QTest::newRow("unknown platform plugin") << QStringList{"QT_QPA_PLATFORM=nonesuch"} << ".*\"nonesuch\".*";
+    QTest::newRow("unknown plugin beside a display") << QStringList{"QT_QPA_PLATFORM=nonesuch", "DISPLAY=:0"}
+                                                     << ".*\"nonesuch\".*";
+}
+
+void TestNoDisplay::oneLineAndStatus1()
+{
+    QFETCH(QStringList, settings);
+    QFETCH(QString, reason);
+    QProcessEnvironment environment = bare();
+    for (const QString& setting : settings)
+        environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+
+    const Run run = runProgram(environment);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, QString());
+    const QRegularExpression line(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(kStart) + reason + QRegularExpression::escape(")\n")));
+    QVERIFY2(line.match(run.err).hasMatch(), qPrintable(run.err));
+}
+
+// An X server that is there but turns the program away, as one does for a
+// client without its authorization: the server's reason is in the line, and
+// nothing else that the X library prints.
+void TestNoDisplay::refusingXServer()
+{
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    const QString xauth = QStandardPaths::findExecutable("xauth");
+    if (xvfb.isEmpty() || xauth.isEmpty())
+        QSKIP("needs Xvfb and xauth");
+    QTemporaryDir dir;
+    const QString authority = dir.filePath("authority");
+    QFile(authority).open(QIODevice::WriteOnly); // xauth would say it makes one
+    QByteArray cookie;
+    for (int i = 0; i < 16; ++i)
+        cookie += char(QRandomGenerator::global()->bounded(256));
+    QCOMPARE(QProcess::execute(xauth, {"-q", "-f", authority, "add", ":0", "MIT-MAGIC-COOKIE-1", cookie.toHex()}), 0);
+
+    // The server picks a free display and says which on its standard output.
+    QProcess server;
+    server.start(xvfb, {"-displayfd", "1", "-auth", authority, "-nolisten", "tcp"});
+    QVERIFY(server.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 20000);
+    const QString display = ':' + QString::fromLatin1(server.readLine()).trimmed();
+
+    QProcessEnvironment environment = bare();
+    environment.insert("DISPLAY", display);
+    environment.insert("XAUTHORITY", dir.filePath("none"));
+    const Run refused = runProgram(environment);
+    server.terminate();
+    server.waitForFinished();
+
+    QCOMPARE(refused.status, 1);
+    QCOMPARE(refused.err, kStart + "could not connect to display " + display +
+                              ": Authorization required, but no authorization protocol specified)\n");
+}
+
+// Where there is a window system the program starts, and the toolkit's
+// messages from its start go out as they would without the line's check.
+void TestNoDisplay::startsWhereThereIsAWindowSystem()
+{
+    QProcessEnvironment environment = bare();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("QT_LOGGING_RULES", "qt.qpa.*=true");
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(kProgram, {});
+    QVERIFY(program.waitForStarted());
+    QVERIFY2(!program.waitForFinished(1500), "it ended by itself");
+    program.kill();
+    program.waitForFinished();
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(!err.contains("emtest:"), qPrintable(err));
+    // A debug line from the middle of its start, held back meanwhile.
+    QVERIFY2(err.contains("Successfully loaded Qt platform plugin \"offscreen\""), qPrintable(err));
+}
+
+QTEST_GUILESS_MAIN(TestNoDisplay)
+#include "test_no_display.moc"
