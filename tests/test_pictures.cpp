@@ -2,14 +2,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The embedded pictures and the icon: decodable, at their exact sizes, and in
-// the JPEG form the program ships (baseline JFIF 1.01, 96 dpi, 4:2:0).
+// the JPEG form the program ships (baseline JFIF 1.01, 96 dpi, 4:2:0). And the
+// words that pictures repeat from the program: the level pictures' grade
+// tables, the level names, the grade button's caption and the letters that
+// answers refer to. Those are read from the committed SVGs, which the
+// pictures_render_again test holds to the JPEGs and to their sources.
+
+#include "content/picture_texts.h"
+#include "content/questions.h"
+#include "flow/grading.h"
+#include "window/layout.h"
+#include "window/text.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QTest>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -54,6 +66,51 @@ JpegInfo readMarkers(const QByteArray& data)
     return info;
 }
 
+// The texts of a committed SVG picture, one per <text> element (its tspans
+// joined), in drawing order; empty if the file cannot be read.
+QStringList svgTexts(int number)
+{
+    QFile file(QStringLiteral(EMTEST_PICTURE_SVG_DIR "/Image%1.svg").arg(number, 2, 10, QLatin1Char('0')));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&file);
+    QStringList texts;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"text") {
+            if (depth++ == 0)
+                texts << QString();
+        } else if (xml.isEndElement() && xml.name() == u"text") {
+            --depth;
+        } else if (xml.isCharacters() && depth > 0) {
+            texts.last() += xml.text();
+        }
+    }
+    return xml.hasError() ? QStringList() : texts;
+}
+
+QString caption(std::string_view control)
+{
+    for (const ControlSpec& spec : kControls)
+        if (spec.name == control)
+            return toQString(spec.caption);
+    return {};
+}
+
+// A level's bands as the pupil reads them: "0-7", "2", "8-10", "3", ...
+QStringList bandCells(Level level)
+{
+    QStringList cells;
+    for (const BandTest& test : kBandTests)
+        if (test.level == level)
+            cells << QStringLiteral("%1-%2")
+                             .arg(test.lowest == band::Bottom ? 0 : test.lowest)
+                             .arg(test.highest == band::Top ? kQuestionsPerLevel : test.highest)
+                  << QString::number(test.grade);
+    return cells;
+}
+
 } // namespace
 
 class TestPictures : public QObject {
@@ -63,6 +120,11 @@ private slots:
     void jpeg();
     void markerReaderSeesProgressive();
     void icon();
+    void levelPicture_data();
+    void levelPicture();
+    void endOfTestPicture();
+    void lettersOfTheAnswers_data();
+    void lettersOfTheAnswers();
 };
 
 void TestPictures::jpeg_data()
@@ -168,6 +230,92 @@ void TestPictures::icon()
     for (QRgb colour : used)
         QVERIFY2(inks.contains(colour), qPrintable(QString::number(colour, 16)));
     QCOMPARE(used.size(), inks.size());
+}
+
+void TestPictures::levelPicture_data()
+{
+    QTest::addColumn<Level>("level");
+    QTest::addColumn<QString>("option");
+    QTest::newRow("Simple") << Level::Simple << "Option1";
+    QTest::newRow("Medium") << Level::Medium << "Option2";
+    QTest::newRow("Hard") << Level::Hard << "Option3";
+}
+
+// The level picture prints the grading's own bands under the level's name;
+// its description for screen readers says the same.
+void TestPictures::levelPicture()
+{
+    QFETCH(Level, level);
+    QFETCH(QString, option);
+    const int number = kFirstLevelPicture + int(level);
+    const QStringList texts = svgTexts(number);
+    QVERIFY(!texts.isEmpty());
+    const QStringList cells = bandCells(level);
+    QVERIFY(!cells.isEmpty());
+
+    QCOMPARE(texts.value(0), caption(option.toStdString()) + u" уровень"_qs);
+    QCOMPARE(texts.value(1), u"максимальная оценка"_qs);
+    // The highest grade in words: the test's own table, as a pupil reads it.
+    const QMap<QString, QString> inWords = {
+        {u"3"_qs, u"три балла"_qs}, {u"4"_qs, u"четыре балла"_qs}, {u"5"_qs, u"пять баллов"_qs}};
+    const QString topGrade = inWords.value(cells.last());
+    QVERIFY(!topGrade.isEmpty());
+    QCOMPARE(texts.value(2), topGrade);
+    // The table: its header, then exactly the band cells, row by row.
+    const qsizetype header = texts.indexOf(u"оценка"_qs);
+    QVERIFY(header > 2);
+    QCOMPARE(texts.mid(header - 2, 3), QStringList({u"правильные"_qs, u"ответы"_qs, u"оценка"_qs}));
+    QCOMPARE(texts.mid(header + 1), cells);
+
+    QStringList rows;
+    for (qsizetype i = 0; i + 1 < cells.size(); i += 2)
+        rows << cells[i] + u" — "_qs + cells[i + 1];
+    const QString description = toQString(pictureText(number).description);
+    QVERIFY2(description.startsWith(texts.value(0) + u", "_qs + texts.value(1) + u" "_qs + topGrade + u"."_qs),
+             qPrintable(description));
+    QVERIFY2(description.endsWith(u": "_qs + rows.join(u"; "_qs) + u"."_qs), qPrintable(description));
+}
+
+// The end-of-test picture sends the pupil to the grade button by its caption.
+void TestPictures::endOfTestPicture()
+{
+    const QString button = caption("Command1");
+    QVERIFY(!button.isEmpty());
+    QVERIFY(svgTexts(kEndOfTestPicture).contains(u"нажмите \""_qs + button.toUpper() + u"\""_qs));
+    const QString description = toQString(pictureText(kEndOfTestPicture).description);
+    QVERIFY(description.contains(u"\""_qs + button.toUpper() + u"\""_qs));
+    QVERIFY(description.contains(u"«"_qs + button + u"»"_qs));
+}
+
+void TestPictures::lettersOfTheAnswers_data()
+{
+    QTest::addColumn<Level>("level");
+    QTest::addColumn<int>("question");
+    QTest::addColumn<QStringList>("letters");
+    // Cyrillic А and Б, Latin N and S: a look-alike from the other alphabet
+    // would leave the answers pointing at nothing in the picture.
+    QTest::newRow("conductor ends") << Level::Hard << 2 << QStringList({u"А"_qs, u"Б"_qs});
+    QTest::newRow("poles") << Level::Hard << 10 << QStringList({u"N"_qs, u"S"_qs});
+}
+
+// Letters that answers name stand in the question's picture, in the same alphabet.
+void TestPictures::lettersOfTheAnswers()
+{
+    QFETCH(Level, level);
+    QFETCH(int, question);
+    QFETCH(QStringList, letters);
+    const Question* q = ::question(level, question);
+    QVERIFY(q);
+    const QStringList texts = svgTexts(q->picture);
+    QVERIFY(!texts.isEmpty());
+    QString answers;
+    for (std::u16string_view answer : q->answers)
+        answers += toQString(answer) + u'\n';
+    for (const QString& letter : letters) {
+        QVERIFY2(texts.contains(letter), qPrintable(letter));
+        const QRegularExpression word(u"\\b"_qs + letter + u"\\b"_qs, QRegularExpression::UseUnicodePropertiesOption);
+        QVERIFY2(answers.contains(word), qPrintable(letter));
+    }
 }
 
 QTEST_MAIN(TestPictures)

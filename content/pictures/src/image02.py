@@ -14,4 +14,4 @@ WIDTH, HEIGHT = titles.LEVEL_W, titles.LEVEL_H
 
 
 def build():
-    return titles.level_picture("simple")
+    return titles.level_picture("Simple")

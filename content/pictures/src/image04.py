@@ -14,4 +14,4 @@ WIDTH, HEIGHT = titles.LEVEL_W, titles.LEVEL_H
 
 
 def build():
-    return titles.level_picture("hard")
+    return titles.level_picture("Hard")

@@ -5,13 +5,15 @@
 pictures with their grade tables, the grade pictures and the end-of-test
 picture.
 
-Everything here returns SVG text. The grade bands live in one table, BANDS,
-so the three level pictures print exactly the bands the grading uses and
-cannot disagree with one another.
+Everything here returns SVG text. The grade bands, the level names and the
+grade button's caption come from the program's own sources (program_data),
+so the pictures print exactly what the program holds.
 """
 
 import math
 import random
+
+from program_data import BANDS, GRADE_BUTTON, LEVEL_CAPTION, QUESTIONS
 
 SERIF = "'PT Serif', serif"
 SANS = "'PT Sans', sans-serif"
@@ -20,37 +22,30 @@ NARROW = "'PT Sans Narrow', sans-serif"
 RED = "#ff2424"
 WHITE = "#ffffff"
 
-# Correct answers (low, high) -> grade, per level, as the grading applies them.
-BANDS = {
-    "simple": ((0, 7, 2), (8, 10, 3)),
-    "medium": ((0, 4, 2), (5, 7, 3), (8, 10, 4)),
-    "hard": ((0, 3, 2), (4, 6, 3), (7, 8, 4), (9, 10, 5)),
-}
-
-# The three centred lines of each level picture; the third line's first
-# word (the highest grade in words) is printed in red.
-LEVEL_LINES = {
-    "simple": ("простой уровень", "максимальная оценка", ("три", "балла")),
-    "medium": ("средний уровень", "максимальная оценка", ("четыре", "балла")),
-    "hard": ("сложный уровень", "максимальная оценка", ("пять", "баллов")),
-}
+# The highest grade in words, and the noun that follows it.
+GRADE_WORDS = {3: ("три", "балла"), 4: ("четыре", "балла"), 5: ("пять", "баллов")}
 
 TABLE_ROWS = 4
 
 
 def check_bands():
-    """Each level's bands cover 0..10 without gap or overlap, grades rise by
-    one from 2, and the top grade matches the words of the level picture."""
-    words = {"три": 3, "четыре": 4, "пять": 5}
+    """Each level's bands cover 0..QUESTIONS without gap or overlap, grades
+    rise by one from 2, and the table has room for them."""
     for level, bands in BANDS.items():
         expected_low = 0
         for index, (low, high, grade) in enumerate(bands):
             assert low == expected_low and high >= low, (level, bands)
             assert grade == 2 + index, (level, bands)
             expected_low = high + 1
-        assert expected_low == 11, (level, bands)
+        assert expected_low == QUESTIONS + 1, (level, bands)
         assert len(bands) <= TABLE_ROWS, (level, bands)
-        assert words[LEVEL_LINES[level][2][0]] == bands[-1][2], level
+        assert bands[-1][2] in GRADE_WORDS, (level, bands)
+
+
+def level_lines(level):
+    """The three centred lines of a level picture; the third is split into
+    its red first word (the highest grade in words) and the rest."""
+    return ("%s уровень" % LEVEL_CAPTION[level], "максимальная оценка", GRADE_WORDS[BANDS[level][-1][2]])
 
 
 def band_rows(level):
@@ -198,7 +193,7 @@ def level_picture(level):
     check_bands()
     w, h = LEVEL_W, LEVEL_H
     cx = w / 2
-    line1, line2, (red_word, rest) = LEVEL_LINES[level]
+    line1, line2, (red_word, rest) = level_lines(level)
     defs = """
 <linearGradient id="navy" x1="0" y1="0" x2="0" y2="1">
   <stop offset="0" stop-color="#0a1a78"/>
@@ -406,12 +401,12 @@ def end_picture():
         text(w / 2, 292, "обработан", 124, fill="url(#redwhite)"),
         '</g>',
         '<g filter="url(#blueglow)">',
-        text(w / 2, 420, esc('нажмите "ОЦЕНКА"'), 90, family=NARROW, fill="url(#bluewhite)",
+        text(w / 2, 420, esc('нажмите "%s"' % GRADE_BUTTON.upper()), 90, family=NARROW, fill="url(#bluewhite)",
              extra='stroke="#ffffff" stroke-width="1.2"'),
         '</g>',
         arrow(((606, 452), (585, 600), (215, 462), (132, 566)), 26, 62, 80, "#ff1a1a", "#5a0000"),
     ]
-    return document(w, h, defs, "\n".join(body), 'end of the test: Результат обработан, нажмите "ОЦЕНКА"')
+    return document(w, h, defs, "\n".join(body), 'end of the test: Результат обработан, нажмите "%s"' % GRADE_BUTTON.upper())
 
 
 # ---------------------------------------------------------------- title banner
@@ -474,7 +469,8 @@ def title_picture():
 <filter id="softglow" x="-30%" y="-30%" width="160%" height="160%">
   <feGaussianBlur stdDeviation="6"/>
 </filter>"""
-    loops = ((-52, 60, 0.9), (-82, 105, 0.75), (-112, 150, 0.6), (-136, 190, 0.45),
+    # the highest loop stays well below the title's last line
+    loops = ((-52, 60, 0.9), (-82, 105, 0.75), (-110, 150, 0.6),
              (50, 60, 0.9), (64, 110, 0.65))
     body = [
         '<rect width="%d" height="%d" fill="url(#sky)"/>' % (w, h),
