@@ -4,7 +4,8 @@
 #pragma once
 
 // The grade bands: each level maps its count of correct answers to a grade
-// of the five-point scale. The level pictures print the same bands.
+// of the five-point scale. The level pictures print these same bands: their
+// drawing source reads kBandTests from this file (one band a line).
 
 #include "content/questions.h"
 
