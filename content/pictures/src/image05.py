@@ -44,5 +44,5 @@ def build():
                      colours={'shirt': '#6aa06a', 'trousers': '#4a4a5a', 'hat': '#f08a30',
                               'skin': '#e8b48c', 'hair': '#2e2a28'}))
     w2 = P.figure_points(560, 632, 0.98, 'man', facing=-0.55)
-    doc.add(P.bubble(236, 468, ['«… вещества', 'называются…»'], w2['mouth'], size=42))
+    doc.add(P.bubble(236, 468, ['«… вещества', 'называются…»'], None, size=42, speaker=w2))
     return doc.svg()

@@ -72,5 +72,5 @@ def build():
     boy = P.figure(150, 632, 1.12, 'boy', pose=bpose, facing=0.5, gaze=(1, -0.2), mouth='open', backpack=True,
                    held=[('briefcase', 'left')], colours={'shirt': '#3f9ad0', 'trousers': '#35507a'})
     doc.add(boy)
-    doc.add(P.bubble(452, 476, ['«… а в синем', 'ящике находится…»'], boy.pts['mouth'], size=41))
+    doc.add(P.bubble(452, 476, ['«… а в синем', 'ящике находится…»'], None, size=41, speaker=boy.pts))
     return doc.svg()

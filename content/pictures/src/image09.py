@@ -57,5 +57,5 @@ def build():
     doc.add(P.desk(430, 522, 262, 112))
     doc.add(P.rect(470, 510, 70, 12, rx=2, fill='#ffffff', stroke_width=3, transform='rotate(-4 505 516)'))
     doc.add(P.bubble(240, 468, ['«…какие частицы', 'определяют', 'магнитные свойства', 'атома?»'],
-                     man.pts['mouth'], size=36))
+                     None, size=36, speaker=man.pts))
     return doc.svg()

@@ -86,5 +86,5 @@ def build():
     doc.add(P.shaded(bench, P.lin_grad([(0, '#b07a46'), (1, '#8a5a30')]), 'M30,600 H310 V640 H30Z'))
     doc.add(P.rect(24, 476, 288, 22, rx=6, fill='#c08a52'))
     doc.add(P.rect(62, 520, 212, 84, rx=8, fill='none', stroke=P.INK, stroke_width=P.LW_DETAIL, stroke_opacity=0.6))
-    doc.add(P.bubble(504, 500, ['«…как называется', 'эта машина?»'], judge.pts['mouth'], size=37))
+    doc.add(P.bubble(504, 500, ['«…как называется', 'эта машина?»'], None, size=37, speaker=judge.pts))
     return doc.svg()

@@ -51,5 +51,5 @@ def build():
     girl = P.figure(602, 634, 1.2, 'girl', pose=gpose, facing=-0.5, gaze=(-1, -0.3), mouth='open',
                     held=[('book', 'right')], colours={'dress': '#e0607e', 'hair': '#d89a3a'})
     doc.add(girl)
-    doc.add(P.bubble(272, 548, ['«…чтобы размагнитить', 'молоток, надо…»'], girl.pts['mouth'], size=36))
+    doc.add(P.bubble(272, 548, ['«…чтобы размагнитить', 'молоток, надо…»'], None, size=36, speaker=girl.pts))
     return doc.svg()

@@ -60,5 +60,5 @@ def build():
     doc.add(man)
     head = man.pts['head']
     doc.add(K.sweat(head[0] + 34, head[1] - 28, 1.0, n=3, spread=70, start=-95))
-    doc.add(P.bubble(236, 176, ['«…интересно, что', 'получится, если', 'распилить?»'], man.pts['mouth'], size=42, gap=46))
+    doc.add(P.bubble(236, 176, ['«…интересно, что', 'получится, если', 'распилить?»'], None, size=42, speaker=man.pts))
     return doc.svg()

@@ -67,5 +67,5 @@ def build():
                     facing=0.5, gaze=(1, -0.3), mouth='open', hair='long', glasses=True,
                     colours={'dress': '#7a62b8', 'hair': '#2e2228', 'shoes': '#3a2a3a'})
     doc.add(girl)
-    doc.add(P.bubble(492, 470, ['«…как называется', 'это вещество?»'], girl.pts['mouth'], size=38))
+    doc.add(P.bubble(492, 470, ['«…как называется', 'это вещество?»'], None, size=38, speaker=girl.pts))
     return doc.svg()

@@ -45,6 +45,6 @@ def build():
     doc.add(K.wall_slab(tip[0] - 10, 340, 692, 604))
     doc.add(worker)
     doc.add(K.drill_hole(tip[0] - 2, tip[1] + 14))
-    doc.add(P.bubble(192, 468, ['«…хорошее', 'это дело –', 'электрический', 'ток!»'], worker.pts['mouth'],
-                     size=39, pad=(20, 16)))
+    doc.add(P.bubble(192, 468, ['«…хорошее', 'это дело –', 'электрический', 'ток!»'], None,
+                     size=39, pad=(20, 16), speaker=worker.pts))
     return doc.svg()

@@ -32,5 +32,5 @@ def build():
                             'skin': '#f2c4a0'},
                    held=[K.wrench(hx, hy - 34, 0.8, -20)])
     doc.add(man)
-    doc.add(P.bubble(226, 478, ['«…подвижная', 'часть генератора', 'называется…»'], man.pts['mouth'], size=40))
+    doc.add(P.bubble(226, 478, ['«…подвижная', 'часть генератора', 'называется…»'], None, size=40, speaker=man.pts))
     return doc.svg()

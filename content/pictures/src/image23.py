@@ -31,5 +31,5 @@ def build():
     doc.add(man)
     doc.add(P.desk(434, 532, 256, 108, colour='#8a5a3c'))
     doc.add(P.rect(470, 520, 74, 14, rx=2, fill='#ffffff', stroke_width=3, transform='rotate(-5 507 527)'))
-    doc.add(P.bubble(240, 486, ['«… вид', 'трансформатора…»'], man.pts['mouth'], size=38))
+    doc.add(P.bubble(240, 486, ['«… вид', 'трансформатора…»'], None, size=38, speaker=man.pts))
     return doc.svg()

@@ -59,6 +59,6 @@ def build():
     for side in ('hand_left', 'hand_right'):
         hx, hy = pts[side]
         doc.add(K.grip(hx, min(hy, 546), s, '#f3c6a0'))
-    doc.add(P.bubble(214, 470, ['«…если', 'трансформатор', 'подключить', 'к батарейке?»'], pts['mouth'],
-                     size=40))
+    doc.add(P.bubble(214, 470, ['«…если', 'трансформатор', 'подключить', 'к батарейке?»'], None,
+                     size=40, speaker=pts))
     return doc.svg()

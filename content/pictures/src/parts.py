@@ -51,7 +51,7 @@ Figures
   clipboard(x,y,s,angle)  book(x,y,s,angle,colour)  bag(x,y,s,colour)
   briefcase(x,y,s,colour)  pen(x,y,s,angle)   desk(x,y,w,h,colour)  chair(x,y,s,facing)
 Bubbles
-  bubble(cx, cy, lines, tail, size=38, pad=(26,16), w=None, h=None, gap=16, speaker=None, clear=8)
+  bubble(cx, cy, lines, tail, size=38, pad=(26,16), w=None, h=None, gap=16, speaker=None, clear=14)
     (gap: how far short of the tail point the wedge stops; speaker: a figure's
     .pts: the tail then ends beside its mouth, clear of the head's outline)
   thought(cx, cy, lines, tail, size=38, pad=(40,34), w=None, h=None)
@@ -1021,7 +1021,7 @@ def _box_for(cx, cy, lines, size, pad, w, h, font='serif-bold'):
 
 
 def bubble(cx, cy, lines, tail, size=38, pad=(26, 16), w=None, h=None, radius=24, font='serif-bold', gap=16,
-           fill=INK, speaker=None, clear=8):
+           fill=INK, speaker=None, clear=14):
     """A speech bubble. With speaker (a figure's .pts) the tail ends beside
     the speaker's mouth, `clear` px outside the head's outline on the
     bubble's side, so it never lies over the face or the hair; tail and gap
