@@ -88,7 +88,7 @@ test)
         -LE e2e -E '^(e2e_.*|pictures_render_again)$'
     # The Windows program: its file read back, and the real-window tests, the
     # installer and the uninstaller under Wine.
-    build_windows -DBUILD_TESTING=ON
+    build_windows -DBUILD_TESTING=ON -DEMTEST_LINUX_PROGRAM="$PWD/build-test/src/emtest"
     ctest --test-dir build-windows --output-on-failure --timeout 600
     ;;
 package)

@@ -4,13 +4,15 @@
 """Reads the built emtest.exe back, as Windows would: a 64-bit GUI program
 that imports only DLLs every Windows 10 has, hardened (ASLR at high-entropy
 addresses, DEP, no section both writable and executable), whose file icon is
-the window icon and whose version record carries the project's version.
+the window icon, whose version record carries the project's version, and
+whose manifest asks for no elevation.
 
 usage: check_program_file.py PROGRAM.exe ICON.ico VERSION NAME
 """
 
 import struct
 import sys
+from xml.etree import ElementTree
 
 import pefile
 
@@ -23,7 +25,8 @@ SYSTEM_DLLS = {
     "user32.dll", "userenv.dll", "uxtheme.dll", "version.dll", "winmm.dll", "ws2_32.dll", "wtsapi32.dll",
     "authz.dll", "comctl32.dll", "cfgmgr32.dll", "ntdll.dll", "bcrypt.dll", "secur32.dll",
 }
-RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
+RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
 
 
 def fail(message):
@@ -117,6 +120,22 @@ def check_version(pe, version, name):
     print("version record: %s, %s" % (version, strings))
 
 
+def check_manifest(found):
+    """Started with the rights of its user, as a program written for Windows
+    10: no elevation prompt, no virtualised files, no compatibility shims."""
+    manifests = dict(found.get(RT_MANIFEST, []))
+    if 1 not in manifests:
+        fail("no manifest with id 1: Windows would start the program as a legacy one")
+    root = ElementTree.fromstring(manifests[1])
+    levels = [e.get("level") for e in root.iter() if e.tag.endswith("}requestedExecutionLevel")]
+    if levels != ["asInvoker"]:
+        fail("requested execution level %s, expected asInvoker" % levels)
+    systems = [e.get("Id").lower() for e in root.iter() if e.tag.endswith("}supportedOS")]
+    if WINDOWS_10 not in systems:
+        fail("the manifest does not name Windows 10 as supported: %s" % systems)
+    print("manifest: asInvoker, written for Windows 10 and 11")
+
+
 def main():
     program, ico, version, name = sys.argv[1:5]
     pe = pefile.PE(program)
@@ -124,6 +143,7 @@ def main():
     check_imports(pe)
     found = resources(pe)
     check_icon(found, ico)
+    check_manifest(found)
     check_version(pe, version, name)
 
 
