@@ -86,6 +86,21 @@ test)
     EMTEST_SOAK_EVENTS=5000 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir build-asan/tests --output-on-failure --timeout 600 \
         -LE e2e -E '^(e2e_.*|pictures_render_again)$'
+    # The same suite built with ThreadSanitizer, for the picture decoding
+    # thread beside the window's; any report fails the test. Qt is not built
+    # with TSan and its locks are invisible to it, so what Qt's own code does
+    # with memory is left out; the program's is all checked. Optimised, and
+    # a shorter soak still: TSan slows every event more than ASan does. Older
+    # TSan runtimes cannot place their shadow memory when the kernel spreads
+    # mappings over more address bits: then without address randomisation.
+    configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_SANITIZE_THREAD=ON -DEMTEST_WERROR=ON
+    tsan_run=()
+    if [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 28)" -gt 28 ]; then
+        tsan_run=(setarch "$(uname -m)" -R)
+    fi
+    EMTEST_SOAK_EVENTS=2000 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1 \
+        "${tsan_run[@]}" ctest --test-dir build-tsan/tests --output-on-failure --timeout 600 \
+        -LE e2e -E '^(e2e_.*|pictures_render_again)$'
     # The Windows program: its file read back, and the real-window tests, the
     # installer and the uninstaller under Wine.
     build_windows -DBUILD_TESTING=ON -DEMTEST_LINUX_PROGRAM="$PWD/build-test/src/emtest"

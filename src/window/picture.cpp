@@ -19,9 +19,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -61,11 +58,6 @@ PictureDecoding::PictureDecoding(int count, QSize size, qreal devicePixelRatio, 
                 return;
             decode(n);
         }
-#ifdef __GLIBC__
-        // Hand back the decoder's scratch memory, which this thread's heap
-        // would otherwise keep for the rest of the run.
-        malloc_trim(0);
-#endif
     });
 }
 
