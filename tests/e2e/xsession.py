@@ -112,7 +112,8 @@ def wine_env(prefix, env=None):
     """Wine in `prefix`, quiet, without the Mono and Gecko installers.
     FONTCONFIG_FILE names a configuration that lists no font: the host's
     fonts stay out of the Windows program's reach, so all it can set text in
-    is what it registers itself (and Wine's own fonts in the prefix)."""
+    is what it registers itself. (Wine passes no QT_* variable on to a
+    Windows program.)"""
     env = dict(os.environ if env is None else env, WINEPREFIX=prefix, WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=", WINEARCH="win64")
     no_fonts = os.path.join(prefix, "no-host-fonts.conf")
@@ -317,7 +318,10 @@ class Session:
              "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"]), "the accessibility bus")
 
     def _start_program(self):
-        env = dict(self.env, QT_QPA_PLATFORM="xcb", **self.program_env)
+        env = dict(self.env)
+        if not self.wine_prefix:
+            env["QT_QPA_PLATFORM"] = "xcb"
+        env.update(self.program_env)
         if self.scale_arg:
             env["QT_SCALE_FACTOR"] = str(self.scale_arg)
         if self.accessibility:

@@ -68,6 +68,8 @@ def check_imports(pe):
 
 
 def resources(pe):
+    if not hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        fail("no resources: no file icon, version record or manifest")
     found = {}
     for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
         for name in kind.directory.entries:

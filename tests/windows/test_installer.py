@@ -164,10 +164,10 @@ class Installer(unittest.TestCase):
 class Portable(unittest.TestCase):
     def test_zip_holds_the_program_and_the_licences_only(self):
         with zipfile.ZipFile(ZIP) as z:
-            names = sorted(n for n in z.namelist() if not n.endswith("/"))
-        self.assertEqual(names[0], "emtest.exe")
-        licences = names[1:]
-        self.assertTrue(licences, "no licence texts")
+            names = {n for n in z.namelist() if not n.endswith("/")}
+        licences = names - {"emtest.exe"}
+        self.assertIn("emtest.exe", names)
+        self.assertIn("LICENSES/GPL-3.0-or-later.txt", licences)
         for name in licences:
             self.assertRegex(name, r"^LICENSES/[A-Za-z0-9.+-]+\.txt$")
 

@@ -19,22 +19,34 @@ import xsession as xs  # noqa: E402
 
 LINUX, WINDOWS = (os.path.abspath(p) for p in sys.argv[-2:])
 
-# Where the window shows text, by what it shows at a question of the hard
-# level: captions of the frames and buttons, the question and answers, the
-# number labels and the credit line.
-TEXTS = {
-    "level frame caption": (16, 0, 297, 25),
-    "level options": (24, 32, 281, 25),
-    "question text": xs.QUESTION_TEXT,
-    "answer texts": (400, 152, 377, 304),
-    "answer options": (336, 168, 57, 265),
-    "number labels": (40, 480, 720, 25),
-    "buttons": (24, 408, 281, 41),
-    "credit line": (320, 512, 480, 27),
-}
-# Mean difference per channel (0..255) allowed between the two programs'
-# text: MEASURE.
-LIMIT = 4.0
+# Labels that hold only text on a flat background, at a question of the hard
+# level: the question, the four answers (bold) and the credit line (regular).
+TEXTS = {"question": xs.QUESTION_TEXT, "credit line": (216, 520, 329, 19)}
+TEXTS.update(("answer " + letter, rect) for letter, rect in zip("ABCD", xs.ANSWER_TEXTS))
+
+# Windows sets glyphs on whole pixels and smooths them its own way, so the
+# same face may end a line a pixel apart and take a little more or less ink
+# (measured: edges 0 or 1 px apart, ink 0.87 to 1.18 of Linux's). Another
+# face moves the line's end by tens of pixels: the question's line is 317 px
+# wide in PT Sans Bold and 414 px in DejaVu Sans Bold at the same size.
+EDGE_PX = 3
+INK_SHARE = 0.3
+
+
+def ink(image, rect):
+    """Where the text lies in `rect` (left, right, top, bottom) and how much
+    ink it takes: pixels well away from the label's own colour."""
+    part = image.crop(rect)
+    background = max(set(part.colours((0, 0, part.width, part.height))), key=part.data.count)
+    xs_, ys_, mass = [], [], 0
+    for y in range(part.height):
+        for x in range(part.width):
+            d = sum(abs(a - b) for a, b in zip(part.pixel(x, y), background))
+            if d > 90:
+                xs_.append(x)
+                ys_.append(y)
+                mass += d
+    return (min(xs_), max(xs_), min(ys_), max(ys_)), mass
 
 
 def question_screen(program):
@@ -56,10 +68,11 @@ class SameLook(unittest.TestCase):
             windows.save(os.path.join(out, "windows.png"))
         for name, rect in TEXTS.items():
             with self.subTest(name):
-                a, b = linux.crop(rect), windows.crop(rect)
-                # Text is there at all: more than the background's colours.
-                self.assertGreater(len(b.colours((0, 0, b.width, b.height))), 8, "no text drawn")
-                self.assertLess(a.difference(b), LIMIT, "text set differently")
+                box, mass = ink(linux, rect)
+                windows_box, windows_mass = ink(windows, rect)
+                for a, b in zip(box, windows_box):
+                    self.assertLessEqual(abs(a - b), EDGE_PX, "text lies at %s, on Linux at %s" % (windows_box, box))
+                self.assertLess(abs(windows_mass / mass - 1), INK_SHARE, "a lighter or heavier face")
         # Outside the picture square and the texts, the colours are the same.
         for point in ((795, 534), (320, 60), (5, 5), (330, 470), (790, 140)):
             self.assertEqual(windows.pixel(*point), linux.pixel(*point), point)

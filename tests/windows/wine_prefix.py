@@ -3,15 +3,14 @@
 
 """Makes a fresh Wine prefix for the Windows tests (about 15 s).
 
-Wine's own fonts are copied in, as a Windows machine has its system fonts;
-the host's fonts are kept out by a font configuration that lists none (see
-xsession.wine_env), so that a text set in PT Sans on screen proves that the
-program registered its bundled faces.
+The prefix holds no font (Debian's Wine brings none of its own), and the
+host's fonts are kept out by a font configuration that lists none (see
+xsession.wine_env): a text on screen can only come from the faces the
+program registers itself.
 
 usage: wine_prefix.py PREFIX
 """
 
-import glob
 import os
 import shutil
 import subprocess
@@ -33,9 +32,6 @@ def main():
     subprocess.run([xs.WINE, "wineboot", "--init"], env=env, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
     subprocess.run([xs.WINESERVER, "-w"], env=env, check=True, timeout=300)
-    fonts = os.path.join(prefix, "drive_c", "windows", "Fonts")
-    for font in glob.glob("/usr/share/wine/fonts/*.ttf"):
-        shutil.copy(font, fonts)
     print("Wine prefix ready:", prefix)
 
 

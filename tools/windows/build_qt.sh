@@ -60,6 +60,8 @@ for sources in /etc/apt/sources.list.d/*.sources; do
 done
 apt_private=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$work/apt/sources.list.d"
              -o Dir::State::Lists="$work/apt/lists" -o Dir::Cache="$work/apt/cache")
+# apt's download user could not write into root's cache folder.
+[ "$(id -u)" -eq 0 ] && apt_private+=(-o APT::Sandbox::User=root)
 apt-get "${apt_private[@]}" update -qq
 (cd "$work" && apt-get "${apt_private[@]}" source --download-only "qt6-base=$host_qt")
 tar -xf "$work"/qt6-base_*.orig.tar.* -C "$work"
