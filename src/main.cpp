@@ -137,9 +137,13 @@ int main(int argc, char* argv[])
     setUpAppearance();
 
     Form1 form;
-    // Centred on the screen at start-up.
+    // Centred on the screen at start-up, frame and all where the platform
+    // knows the frame before the window is shown (Windows, once the native
+    // window exists); an X window manager adds its frame only later.
+    form.winId();
     const QRect screen = form.screen()->availableGeometry();
-    form.move(screen.center() - form.rect().center());
+    const QRect frame(QPoint(), form.frameGeometry().size());
+    form.move(screen.center() - frame.center());
     form.show();
     return app.exec();
 }

@@ -112,7 +112,15 @@ class Window(unittest.TestCase):
     def test_opens_centred_with_its_caption(self):
         # Without a window manager the client area itself is placed.
         with xs.Session(PROGRAM, screen=(1024, 768)) as s:
-            self.assertEqual(s.origin, ((1024 - 800) // 2, (768 - 539) // 2))
+            centred = ((1024 - 800) // 2, (768 - 539) // 2)
+            if s.wine_prefix:
+                # Windows centres the frame it puts round the client area:
+                # with a caption of up to 40 px above it, the client area
+                # sits up to 20 px below the middle.
+                self.assertEqual(s.origin[0], centred[0])
+                self.assertTrue(centred[1] < s.origin[1] <= centred[1] + 20, s.origin)
+            else:
+                self.assertEqual(s.origin, centred)
             self.assertTrue(s.window_info()["xwininfo"].endswith(f' "{xs.CAPTION}"'))
             # The client origin is where the window's own pixels lie on the screen.
             x, y = s.origin
