@@ -91,9 +91,10 @@ const QImage& PictureDecoding::picture(int number)
     if (number > 1)
         start(); // whoever needs one of the others first sets them going
     const auto i = std::size_t(number - 1);
+    const std::shared_future<QImage>& result = results_.at(i);
     QString error;
     try {
-        return results_.at(i).get();
+        return result.get();
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
     } catch (...) {
