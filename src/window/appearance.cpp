@@ -8,6 +8,8 @@
 #include <QResource>
 #include <QStyleFactory>
 
+#include <cstdio>
+
 #ifdef EMTEST_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
@@ -52,8 +54,12 @@ void setUpAppearance()
     useOwnFontConfiguration();
     // Straight from the program's memory (a resource stored as is comes
     // without a copy): only the pages of a font that are read are touched.
-    for (const QString& path : {QStringLiteral(":/fonts/PTSans-Regular.ttf"), QStringLiteral(":/fonts/PTSans-Bold.ttf")})
-        QFontDatabase::addApplicationFontFromData(QResource(path).uncompressedData());
+    // A face that fails to register leaves its text to whatever the system
+    // substitutes: the window still works, so say so and go on.
+    for (const QString& path : {QStringLiteral(":/fonts/PTSans-Regular.ttf"), QStringLiteral(":/fonts/PTSans-Bold.ttf")}) {
+        if (QFontDatabase::addApplicationFontFromData(QResource(path).uncompressedData()) < 0)
+            std::fprintf(stderr, "emtest: could not register the bundled font %s\n", qPrintable(path.mid(8)));
+    }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }
 
