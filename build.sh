@@ -9,8 +9,11 @@
 #   ./build.sh package  makes the Debian package in build-package/packages/
 #   ./build.sh bench    measures start-up and handlers against a minimal window
 #   ./build.sh windows  makes emtest.exe, its installer and a portable .zip in
-#                       build-windows/packages/ (the first run builds Qt for
-#                       Windows into ~/.cache/emtest: about half an hour)
+#                       build-windows/packages/, with the corresponding source
+#   ./build.sh web      makes the web page: build-web/site/ for a web server and
+#                       build-web/emtest.html, one file that runs from disk
+# The first windows and web builds build Qt for their target once into
+# ~/.cache/emtest (tools/qt/build_qt.sh); they say how long that takes.
 # Run it as root or as a user with sudo.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -31,7 +34,7 @@ package_packages=(dpkg-dev file)
 # the toolkit needs), what building Qt from Debian's source takes, and the
 # installer and archive makers.
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-                  binutils-mingw-w64-x86-64 perl xz-utils nsis zip)
+                  binutils-mingw-w64-x86-64 perl xz-utils dpkg-dev python3 nsis zip)
 # Its tests: Wine inside Xvfb, and a reader of Windows program files.
 windows_test_packages=(wine wine64 python3-pefile xvfb xauth xdotool x11-utils imagemagick openbox)
 
@@ -62,7 +65,7 @@ configure_and_build() {
 # Qt for Windows, built once per machine, then emtest.exe and its packages.
 build_windows() {
     local qt
-    qt=$(tools/windows/build_qt.sh | tail -n 1)
+    qt=$(tools/qt/build_qt.sh windows | tail -n 1)
     configure_and_build build-windows -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DEMTEST_WERROR=ON "$@"
 }
