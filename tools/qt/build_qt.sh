@@ -130,7 +130,11 @@ flock -u 8
 
 # The patches are part of the key, so that a Qt built without them, or with
 # an older series, is built again.
-patches_digest=$(tar -xOf "$source_cache"/qt6-base_*.debian.tar.* debian/patches | sha256sum | cut -c1-16)
+# Ours for the target (tools/qt/patches/TARGET) come after Debian's.
+own_patches=("$here/patches/$target"/*.patch)
+[ -e "${own_patches[0]}" ] || own_patches=()
+patches_digest=$( { tar -xOf "$source_cache"/qt6-base_*.debian.tar.* debian/patches; \
+                    cat /dev/null "${own_patches[@]}"; } | sha256sum | cut -c1-16)
 key=$( { echo "$recipe $target"; printf '%s\n' "${common_options[@]}" "${target_options[@]}"; cat "$toolchain"; \
          echo "$host_qt $compiler_version $patches_digest"; } | sha256sum | cut -c1-16)
 prefix=$cache/qt-$target-$key
@@ -159,6 +163,12 @@ dpkg-source --no-check -x "$source_cache"/qt6-base_*.dsc "$work/src" >"$log" 2>&
     { tail -n 20 "$log" >&2; say "$name: Debian's patches do not apply; log: $log"; exit 1; }
 grep -v '^[[:space:]]*\(#\|$\)' "$work/src/debian/patches/series" >"$prefix/debian-patches.txt"
 say "$name: applied Debian's patches: $(tr '\n' ' ' <"$prefix/debian-patches.txt")"
+for patch in "${own_patches[@]}"; do
+    patch -d "$work/src" -p1 --forward --batch <"$patch" >>"$log" 2>&1 ||
+        { tail -n 20 "$log" >&2; say "$name: $(basename "$patch") does not apply; log: $log"; exit 1; }
+    say "$name: applied $(basename "$patch")"
+    cp "$patch" "$prefix/"
+done
 
 build_env=()
 if [ "$target" = windows ]; then
