@@ -37,6 +37,12 @@ windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w6
                   binutils-mingw-w64-x86-64 perl xz-utils dpkg-dev python3 nsis zip)
 # Its tests: Wine inside Xvfb, and a reader of Windows program files.
 windows_test_packages=(wine wine64 python3-pefile xvfb xauth xdotool x11-utils imagemagick openbox)
+# The web page: Debian's emscripten, and what building Qt from Debian's source
+# takes, as for Windows.
+web_packages=(emscripten perl xz-utils dpkg-dev python3)
+# Its tests: Debian's Chromium driven through its DevTools protocol, and
+# unshare (util-linux) for a run with no network.
+web_test_packages=(chromium python3-websocket util-linux imagemagick xvfb xauth)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -62,12 +68,45 @@ configure_and_build() {
     cmake --build "$dir"
 }
 
+# quiet_build DIR [CMAKE OPTIONS...]: the same, showing how far it is on one
+# line (or once a minute without a terminal); the log in DIR/build.log.
+quiet_build() {
+    local dir=$1
+    shift
+    mkdir -p "$dir"
+    : >"$dir/build.log"
+    tools/progress.py --log "$dir/build.log" "$dir: configure" -- cmake -S . -B "$dir" -G Ninja "$@"
+    tools/progress.py --log "$dir/build.log" "$dir: build" -- cmake --build "$dir"
+}
+
+# run_tests LABEL COMMAND...: the test runner's own lines, and a line a
+# minute while a long test runs without a word.
+ctest=(ctest --output-on-failure --timeout 600)
+run_tests() {
+    local label=$1
+    shift
+    tools/progress.py --passthrough --log "${TMPDIR:-/tmp}/emtest-tests-$$.log" "$label" -- "$@"
+}
+
 # Qt for Windows, built once per machine, then emtest.exe and its packages.
 build_windows() {
     local qt
     qt=$(tools/qt/build_qt.sh windows | tail -n 1)
-    configure_and_build build-windows -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+    quiet_build build-windows -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DEMTEST_WERROR=ON "$@"
+}
+
+# Qt for the browser, built once per machine, then the page. Qt's build rules
+# look for emscripten in an emsdk's folder layout: the stand-in in the Qt
+# prefix points at Debian's.
+build_web() {
+    local qt
+    qt=$(tools/qt/build_qt.sh wasm | tail -n 1)
+    (
+        export EMSDK=$qt/emsdk EMSCRIPTEN=/usr/share/emscripten NODE_PATH=/usr/share/nodejs
+        quiet_build build-web -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
+            -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF -DEMTEST_WERROR=ON
+    )
 }
 
 case "${1:-}" in
@@ -77,17 +116,20 @@ run)
     exec ./build/src/emtest
     ;;
 test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}"
-    configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON
-    ctest --test-dir build-test --output-on-failure --timeout 600
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}" \
+        "${web_packages[@]}" "${web_test_packages[@]}"
+    # The Linux program and its suite, the page's tests among them.
+    quiet_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON -DEMTEST_WEB_DIR="$PWD/build-web"
+    build_web
+    run_tests "Linux and web tests" "${ctest[@]}" --test-dir build-test
     # The offscreen suite again, the soak included, built with AddressSanitizer,
     # UndefinedBehaviorSanitizer and LeakSanitizer; any report fails the test.
     # Left out: the real-window tests (slow under the sanitizers) and the
     # picture render check, which runs none of the program's code. The soak's
     # main run is shorter here: every event costs about six times as much.
-    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DEMTEST_SANITIZE=ON -DEMTEST_WERROR=ON
+    quiet_build build-asan -DCMAKE_BUILD_TYPE=Debug -DEMTEST_SANITIZE=ON -DEMTEST_WERROR=ON
     EMTEST_SOAK_EVENTS=5000 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan/tests --output-on-failure --timeout 600 \
+        run_tests "Tests under ASan and UBSan" "${ctest[@]}" --test-dir build-asan/tests \
         -LE e2e -E '^(e2e_.*|pictures_render_again)$'
     # The same suite built with ThreadSanitizer, for the picture decoding
     # thread beside the window's; any report fails the test. Qt is not built
@@ -96,18 +138,18 @@ test)
     # a shorter soak still: TSan slows every event more than ASan does. Older
     # TSan runtimes cannot place their shadow memory when the kernel spreads
     # mappings over more address bits: then without address randomisation.
-    configure_and_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_SANITIZE_THREAD=ON -DEMTEST_WERROR=ON
+    quiet_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_SANITIZE_THREAD=ON -DEMTEST_WERROR=ON
     tsan_run=()
     if [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 28)" -gt 28 ]; then
         tsan_run=(setarch "$(uname -m)" -R)
     fi
     EMTEST_SOAK_EVENTS=2000 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1 \
-        "${tsan_run[@]}" ctest --test-dir build-tsan/tests --output-on-failure --timeout 600 \
+        run_tests "Tests under TSan" "${tsan_run[@]}" "${ctest[@]}" --test-dir build-tsan/tests \
         -LE e2e -E '^(e2e_.*|pictures_render_again)$'
     # The Windows program: its file read back, and the real-window tests, the
     # installer and the uninstaller under Wine.
     build_windows -DBUILD_TESTING=ON -DEMTEST_LINUX_PROGRAM="$PWD/build-test/src/emtest"
-    ctest --test-dir build-windows --output-on-failure --timeout 600
+    run_tests "Windows tests under Wine" "${ctest[@]}" --test-dir build-windows
     ;;
 package)
     install_missing "${build_packages[@]}" "${package_packages[@]}"
@@ -120,6 +162,11 @@ windows)
     build_windows -DBUILD_TESTING=OFF
     ls -l build-windows/packages/
     ;;
+web)
+    install_missing "${build_packages[@]}" "${web_packages[@]}"
+    build_web
+    ls -l build-web/site/ build-web/emtest.html
+    ;;
 bench)
     # Start-up, memory and handler costs against a minimal Qt window; the
     # report lands in build-bench/bench/report.{txt,png}.
@@ -128,7 +175,7 @@ bench)
     cmake --build build-bench --target bench
     ;;
 *)
-    echo "usage: $0 run|test|package|bench|windows" >&2
+    echo "usage: $0 run|test|package|bench|windows|web" >&2
     exit 2
     ;;
 esac

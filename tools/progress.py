@@ -19,6 +19,7 @@ import argparse
 import collections
 import os
 import re
+import resource
 import subprocess
 import sys
 import threading
@@ -98,9 +99,13 @@ def main():
                 match = STEP.match(line)
                 if match:
                     state["step"] = (int(match.group(1)), int(match.group(2)))
+                    # On a terminal each step shows, a few times a second at most.
+                    if tty and time.monotonic() - state.get("shown", 0) >= 0.2:
+                        show_in_place()
+                        state["shown"] = time.monotonic()
                 if args.passthrough:
-                    out.buffer.write(line) if hasattr(out, "buffer") else out.write(line.decode("utf-8", "replace"))
-                    out.flush()
+                    sys.stdout.buffer.write(line)
+                    sys.stdout.flush()
                     state["last_output"] = time.monotonic()
                     if line.strip():
                         state["last_line"] = line
@@ -111,7 +116,11 @@ def main():
         if tty:
             out.write("\r\033[K")
         if code == 0:
-            out.write(f"{args.label}: done in {duration(time.monotonic() - started)}\n")
+            # The processor time too: on a busy machine it says more about
+            # the step's cost than the time on the clock.
+            used = resource.getrusage(resource.RUSAGE_CHILDREN)
+            out.write(f"{args.label}: done in {duration(time.monotonic() - started)}"
+                      f" (processor time {duration(used.ru_utime + used.ru_stime)})\n")
         else:
             if not args.passthrough:
                 out.write("".join(l.decode("utf-8", "replace") for l in tail))

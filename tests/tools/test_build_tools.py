@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The build's own tools: the progress display of long steps, and the apt
+source list that lets the Qt builds fetch Debian's source on any apt set-up."""
+
+import os
+import pty
+import re
+import subprocess
+import sys
+import tempfile
+import textwrap
+import unittest
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+PROGRESS = os.path.join(REPO, "tools", "progress.py")
+DEB_SRC = os.path.join(REPO, "tools", "qt", "deb_src_sources.sh")
+
+# A stand-in for a ninja build: 6 steps, 0.3 s apart, then a result.
+NINJA = "for i in 1 2 3 4 5 6; do echo \"[$i/6] Building CXX object step$i.o\"; sleep 0.3; done; exit ${1:-0}"
+
+
+def run_progress(args, status=0, terminal=False):
+    """Runs progress.py on the stand-in; returns (exit status, what it showed)."""
+    argv = [sys.executable, PROGRESS] + args + ["--", "sh", "-c", NINJA, "sh", str(status)]
+    if not terminal:
+        done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        return done.returncode, done.stdout.decode()
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execv(argv[0], argv)
+    shown = b""
+    while True:
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        shown += chunk
+    _, wait_status = os.waitpid(pid, 0)
+    return os.waitstatus_to_exitcode(wait_status), shown.decode()
+
+
+class Progress(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.log = os.path.join(self.dir.name, "build.log")
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def test_without_a_terminal_a_plain_line_now_and_then(self):
+        code, shown = run_progress(["--log", self.log, "--every", "0.5", "Qt for Windows"])
+        self.assertEqual(code, 0)
+        lines = shown.splitlines()
+        # The build's own lines go to the log only.
+        self.assertNotIn("Building", shown)
+        self.assertNotIn("\r", shown)
+        ticks = [l for l in lines if re.fullmatch(r"Qt for Windows: step [1-6] of 6, 0:0\d elapsed", l)]
+        # About 1.8 s of build at one line per 0.5 s: a few lines, not one per step.
+        self.assertTrue(2 <= len(ticks) <= 4, lines)
+        self.assertRegex(lines[-1], r"^Qt for Windows: done in 0:0\d \(processor time \d+:\d\d\)$")
+        with open(self.log) as f:
+            self.assertEqual(f.read().count("Building CXX object"), 6)
+
+    def test_on_a_terminal_one_line_updated_in_place(self):
+        code, shown = run_progress(["--log", self.log, "Qt for the browser"], terminal=True)
+        self.assertEqual(code, 0)
+        # Every update rewrites the same line; only the last one ends it.
+        self.assertEqual(shown.count("\n"), 1, repr(shown))
+        updates = [u.strip() for u in shown.split("\r\x1b[K") if u.strip()]
+        steps = [int(m[1]) for u in updates for m in [re.fullmatch(r"Qt for the browser: step (\d) of 6, 0:0\d elapsed", u)] if m]
+        # The steps as they come (not only once a second), in order.
+        self.assertGreaterEqual(len(set(steps)), 4, updates)
+        self.assertEqual(steps, sorted(steps))
+        self.assertRegex(updates[-1], r"^Qt for the browser: done in 0:0\d")
+
+    def test_a_failure_shows_the_end_of_the_log_and_where_it_is(self):
+        for terminal in (False, True):
+            with self.subTest(terminal=terminal):
+                code, shown = run_progress(["--log", self.log, "--every", "10", "Qt for Windows"], status=3,
+                                           terminal=terminal)
+                self.assertEqual(code, 3)
+                self.assertIn("[6/6] Building CXX object step6.o", shown)
+                self.assertIn(f"Qt for Windows: failed (status 3) after 0:0", shown)
+                self.assertIn(f"log: {self.log}", shown)
+
+    def test_passthrough_shows_the_output_and_a_line_while_silent(self):
+        argv = [sys.executable, PROGRESS, "--passthrough", "--log", self.log, "--every", "0.4", "Soak", "--",
+                "sh", "-c", "echo '  Start 1: soak'; sleep 1.3; echo '1/1 Test #1: soak ... Passed'"]
+        done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        self.assertEqual(done.returncode, 0)
+        lines = done.stdout.decode().splitlines()
+        self.assertEqual(lines[0], "  Start 1: soak")
+        silent = [l for l in lines if "still running: Start 1: soak" in l]
+        self.assertTrue(2 <= len(silent) <= 3, lines)
+        self.assertIn("1/1 Test #1: soak ... Passed", lines)
+
+
+class DebSrcSources(unittest.TestCase):
+    """The private deb-src list made from each way apt may be set up."""
+
+    DEB822 = textwrap.dedent("""\
+        Types: deb
+        URIs: http://deb.debian.org/debian
+        Suites: bookworm bookworm-updates
+        Components: main
+        Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+        Types: deb deb-src
+        URIs: http://deb.debian.org/debian-security
+        Suites: bookworm-security
+        Components: main
+        """)
+    CLASSIC = textwrap.dedent("""\
+        # the main archive
+        deb http://deb.debian.org/debian bookworm main contrib
+        deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security bookworm-security main # security
+        deb-src http://deb.debian.org/debian bookworm main contrib
+        #deb http://example.invalid/debian bookworm main
+        """)
+
+    def make(self, files):
+        self.dir = tempfile.TemporaryDirectory()
+        etc = os.path.join(self.dir.name, "etc")
+        os.makedirs(os.path.join(etc, "sources.list.d"))
+        for name, text in files.items():
+            with open(os.path.join(etc, name), "w") as f:
+                f.write(text)
+        out = os.path.join(self.dir.name, "out")
+        done = subprocess.run(["bash", DEB_SRC, etc, out], capture_output=True, text=True)
+        self.addCleanup(self.dir.cleanup)
+        return done, out
+
+    def read(self, path):
+        with open(path) as f:
+            return f.read()
+
+    def test_each_form_of_apt_configuration(self):
+        classic_src = [
+            "deb-src http://deb.debian.org/debian bookworm main contrib",
+            "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] "
+            "http://deb.debian.org/debian-security bookworm-security main",
+        ]
+        cases = {
+            "deb822 only": ({"sources.list.d/debian.sources": self.DEB822}, [], True),
+            "classic only": ({"sources.list": self.CLASSIC}, classic_src, False),
+            "classic in sources.list.d": ({"sources.list.d/extra.list": self.CLASSIC}, classic_src, False),
+            "both": ({"sources.list": self.CLASSIC, "sources.list.d/debian.sources": self.DEB822}, classic_src, True),
+        }
+        for name, (files, one_line, deb822) in cases.items():
+            with self.subTest(name):
+                done, out = self.make(files)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                # Each archive once, as a source entry; comments and the
+                # commented-out line are gone.
+                self.assertEqual(sorted(self.read(os.path.join(out, "sources.list")).splitlines()), sorted(one_line))
+                made = os.path.join(out, "sources.list.d", "debian.sources")
+                self.assertEqual(os.path.exists(made), deb822)
+                if deb822:
+                    text = self.read(made)
+                    self.assertEqual(re.findall(r"^Types:.*$", text, re.M), ["Types: deb-src"] * 2)
+                    self.assertEqual(text.replace("Types: deb-src", "Types: deb").replace("Types: deb deb-src", ""),
+                                     self.DEB822.replace("Types: deb deb-src", "Types: deb"))
+
+    def test_no_sources_at_all_is_an_error(self):
+        done, _ = self.make({"sources.list": "# nothing here\n"})
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn("no apt sources found", done.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
