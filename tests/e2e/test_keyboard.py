@@ -37,7 +37,7 @@ class KeyboardOnly(unittest.TestCase):
         level, letters = "hard", "BADCBACDAB"  # some right, some wrong
         key = xs.KEYS[level]
         row = "".join("G" if a == k else "R" for a, k in zip(letters, key))
-        with xs.Session(PROGRAM, window_manager=True) as s:
+        with xs.open_session(PROGRAM, window_manager=True) as s:
             s.focus_window()
             # Only "Ok" can take the focus at the start.
             s.wait_for_screen(focused_on("Command3", 1), "welcome")

@@ -77,7 +77,7 @@ class WholeTests(unittest.TestCase):
     ]
 
     def test_whole_tests_at_each_level(self):
-        with xs.Session(PROGRAM) as s:
+        with xs.open_session(PROGRAM) as s:
             s.wait_for_screen(expect(1, "-" * 10, OK_ONLY), "welcome screen")
             # One test after another in the same window: each starts from "Ok".
             for level, answers in self.TESTS:
@@ -111,9 +111,12 @@ class WholeTests(unittest.TestCase):
 class Window(unittest.TestCase):
     def test_opens_centred_with_its_caption(self):
         # Without a window manager the client area itself is placed.
-        with xs.Session(PROGRAM, screen=(1024, 768)) as s:
+        with xs.open_session(PROGRAM, screen=(1024, 768)) as s:
             centred = ((1024 - 800) // 2, (768 - 539) // 2)
-            if s.wine_prefix:
+            if xs.is_web_page(PROGRAM):
+                # The middle lies on a half pixel; the browser draws on a whole one.
+                self.assertIn(s.origin, [centred, (centred[0], centred[1] + 1)])
+            elif s.wine_prefix:
                 # Windows centres the frame it puts round the client area:
                 # with a caption of up to 40 px above it, the client area
                 # sits up to 20 px below the middle.
@@ -121,14 +124,16 @@ class Window(unittest.TestCase):
                 self.assertTrue(centred[1] < s.origin[1] <= centred[1] + 20, s.origin)
             else:
                 self.assertEqual(s.origin, centred)
-            self.assertTrue(s.window_info()["xwininfo"].endswith(f' "{xs.CAPTION}"'))
+            self.assertEqual(s.caption(), xs.CAPTION)
             # The client origin is where the window's own pixels lie on the screen.
             x, y = s.origin
             self.assertEqual(s.root_screenshot().crop((x, y, 800, 539)).data, s.screenshot().data)
 
     def test_closing_ends_the_program_with_status_0(self):
+        if xs.is_web_page(PROGRAM):
+            self.skipTest("a page is closed with the browser's tab: no window manager, no exit status")
         for state in ("welcome", "questioning"):
-            with self.subTest(state=state), xs.Session(PROGRAM, window_manager=True) as s:
+            with self.subTest(state=state), xs.open_session(PROGRAM, window_manager=True) as s:
                 if state == "questioning":
                     s.click(xs.COMMAND3)
                     s.click(xs.LEVEL_OPTIONS[0])
@@ -139,7 +144,10 @@ class Window(unittest.TestCase):
                 self.assertEqual(s.exit_status(), 0)
 
     def test_maximising_keeps_every_control_in_place_on_navy(self):
-        with xs.Session(PROGRAM, window_manager=True) as s:
+        if xs.is_web_page(PROGRAM):
+            self.skipTest("a page has no frame to maximise; the navy round the window at other "
+                          "viewport sizes is tests/web/test_look.py's")
+        with xs.open_session(PROGRAM, window_manager=True) as s:
             s.click(xs.COMMAND3)
             s.click(xs.LEVEL_OPTIONS[2])
             s.click(xs.COMMAND2)

@@ -92,10 +92,29 @@ def wrong_letter(letter):
 
 def program_from_argv():
     """The built program: the last command-line argument (the rest is
-    unittest's). A Windows program (emtest.exe) runs under Wine."""
-    if len(sys.argv) < 2 or not (os.access(sys.argv[-1], os.X_OK) or is_windows_program(sys.argv[-1])):
-        sys.exit("usage: %s [unittest options] PATH/TO/emtest[.exe]" % sys.argv[0])
+    unittest's). A Windows program (emtest.exe) runs under Wine, a web page
+    (an .html file or an http:// URL) in headless Chromium."""
+    if len(sys.argv) < 2 or not (os.access(sys.argv[-1], os.X_OK) or is_windows_program(sys.argv[-1])
+                                 or is_web_page(sys.argv[-1])):
+        sys.exit("usage: %s [unittest options] PATH/TO/emtest[.exe|.html]|URL" % sys.argv[0])
+    if sys.argv[-1].startswith(("http://", "https://")):
+        return sys.argv[-1]
     return os.path.abspath(sys.argv[-1])
+
+
+def is_web_page(program):
+    return program.startswith(("http://", "https://")) or \
+        (program.lower().endswith(".html") and os.path.isfile(program))
+
+
+def open_session(program, **options):
+    """A Session for the program, or a PageSession (tests/web/page.py) with
+    the same interface for a web page."""
+    if program and is_web_page(program):
+        sys.path.insert(0, os.path.join(REPO, "tests", "web"))
+        from page import PageSession
+        return PageSession(program, **options)
+    return Session(program, **options)
 
 
 # -- Windows programs under Wine ----------------------------------------------
@@ -381,6 +400,10 @@ class Session:
     def client_origin(self):
         info = self.window_info()
         return int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
+
+    def caption(self):
+        """The window's title, as xwininfo quotes it after the window id."""
+        return self.window_info()["xwininfo"].split('"', 1)[1][:-1]
 
     def client_size(self):
         info = self.window_info()

@@ -1,0 +1,478 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The program's web page in Debian's Chromium, headless, driven through the
+DevTools protocol with the interface of xsession.Session: clicks and keys in
+the window's own coordinates, screenshots of the window's 800 × 539 area.
+
+The site folder's page (its index.html beside emtest.wasm) is served over
+HTTP by a server the session starts; a self-contained page is opened from
+file:// by a browser inside a network namespace whose loopback is down, so a
+page that needed the network could not work. An http:// URL is opened as it
+is. The browser talks the protocol over a pipe (--remote-debugging-pipe),
+which needs no network either.
+
+Every uncaught exception in the page, every request that leaves the page's
+own origin and every failed load fails the test at the next action.
+"""
+
+import base64
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
+import xsession as xs  # noqa: E402
+
+CHROMIUM = "/usr/bin/chromium"
+PYTHON = "/usr/bin/python3"
+WINDOW = (800, 539)
+
+
+def needs_server(path):
+    """A page that loads its program from files beside it is served; a
+    single self-contained file is opened from disk."""
+    folder = os.path.dirname(path)
+    return any(name.endswith(".wasm") for name in os.listdir(folder))
+
+
+class ProtocolError(RuntimeError):
+    pass
+
+
+class DevTools:
+    """One DevTools protocol connection over the browser's pipe: JSON
+    messages ended by a NUL byte, read by a thread of its own."""
+
+    def __init__(self, to_browser, from_browser, on_event):
+        self.to_browser = to_browser
+        self.from_browser = from_browser
+        self.on_event = on_event
+        self.next_id = 0
+        self.replies = {}
+        self.lock = threading.Condition()
+        self.closed = False
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        buffer = b""
+        while True:
+            chunk = os.read(self.from_browser, 1 << 16)
+            if not chunk:
+                break
+            buffer += chunk
+            *messages, buffer = buffer.split(b"\0")
+            for raw in messages:
+                message = json.loads(raw)
+                if "id" in message:
+                    with self.lock:
+                        self.replies[message["id"]] = message
+                        self.lock.notify_all()
+                else:
+                    self.on_event(message)
+        with self.lock:
+            self.closed = True
+            self.lock.notify_all()
+
+    def send(self, method, params=None, session=None, timeout=30):
+        with self.lock:
+            self.next_id += 1
+            number = self.next_id
+        message = {"id": number, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        deadline = time.monotonic() + timeout
+        with self.lock:
+            while number not in self.replies:
+                if self.closed:
+                    raise ProtocolError(f"the browser closed the connection during {method}")
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    raise ProtocolError(f"no answer to {method} in {timeout} s")
+                self.lock.wait(left)
+            reply = self.replies.pop(number)
+        if "error" in reply:
+            raise ProtocolError(f"{method}: {reply['error'].get('message')} {reply['error'].get('data', '')}")
+        return reply["result"]
+
+
+# xdotool's key names as the browser's key events: (key, code, key code, text).
+KEYS = {
+    "Tab": ("Tab", "Tab", 9, ""),
+    "space": (" ", "Space", 32, " "),
+    "Return": ("Enter", "Enter", 13, "\r"),
+    "KP_Enter": ("Enter", "NumpadEnter", 13, "\r"),
+    "Escape": ("Escape", "Escape", 27, ""),
+    "Left": ("ArrowLeft", "ArrowLeft", 37, ""),
+    "Up": ("ArrowUp", "ArrowUp", 38, ""),
+    "Right": ("ArrowRight", "ArrowRight", 39, ""),
+    "Down": ("ArrowDown", "ArrowDown", 40, ""),
+    "F4": ("F4", "F4", 115, ""),
+}
+# Modifier name: (bit in the protocol's modifiers, key, code, key code).
+MODIFIERS = {
+    "alt": (1, "Alt", "AltLeft", 18),
+    "ctrl": (2, "Control", "ControlLeft", 17),
+    "shift": (8, "Shift", "ShiftLeft", 16),
+}
+
+
+class PageSession:
+    """Chromium with the page, and the server that serves it where needed.
+
+    Takes Session's arguments; `window_manager` and `accessibility` have no
+    meaning for a page (the browser's accessibility tree is always there) and
+    `screen` is the browser window's size. `webgl=False` starts the browser
+    without WebGL. `wait_for_window=False` returns once the page has loaded,
+    without waiting for the program's first frame.
+    """
+
+    page = True
+    wine_prefix = None
+    window = None
+
+    def __init__(self, program, *, scale=None, window_manager=False, accessibility=False,
+                 screen=(1280, 1024), wrap=(), program_env=None, webgl=True, wait_for_window=True):
+        if scale or wrap or program_env:
+            raise ValueError("a page takes no scale, wrapper or environment")
+        self.program = program
+        self.scale = 1.0
+        self.screen = screen
+        self.webgl = webgl
+        self.wait_for_window = wait_for_window
+        self.processes = []
+        self.logs = []
+        self.temp = None
+        self.devtools = None
+        self.session = None
+        self.url = None
+        self.allowed = ()
+        self.offline = False
+        self.console = []     # "type: text" of every console message and browser log entry
+        self.errors = []      # what fails the test: exceptions, foreign requests, failed loads
+        self.events = []      # other protocol events, for the tests that wait for one
+
+    # -- starting and stopping ---------------------------------------------
+
+    def __enter__(self):
+        try:
+            self.temp = tempfile.mkdtemp(prefix="emtest-page-")
+            self._choose_url()
+            self._start_browser()
+            self._open_page()
+        except BaseException:
+            self._tell_what_happened()
+            self.stop()
+            raise
+        return self
+
+    def __exit__(self, kind, value, trace):
+        try:
+            if kind is None:
+                self.check()
+            else:
+                self._tell_what_happened()
+        finally:
+            self.stop()
+
+    def _tell_what_happened(self):
+        """The page's console and the browser's own messages, on standard
+        error, for a test that failed."""
+        sys.stderr.write("page console:\n  " + "\n  ".join(self.console[-40:]) + "\n")
+        if self.temp and os.path.exists(os.path.join(self.temp, "browser.log")):
+            with open(os.path.join(self.temp, "browser.log"), errors="replace") as f:
+                lines = f.read().splitlines()
+            sys.stderr.write("browser:\n  " + "\n  ".join(lines[-20:]) + "\n")
+
+    def _spawn(self, argv, **kw):
+        p = subprocess.Popen(argv, start_new_session=True, **kw)
+        self.processes.append(p)
+        return p
+
+    def _log(self, name):
+        f = open(os.path.join(self.temp, name), "w")
+        self.logs.append(f)
+        return f
+
+    def _choose_url(self):
+        if self.program.startswith(("http://", "https://")):
+            self.url = self.program
+            origin = "/".join(self.url.split("/")[:3]) + "/"
+            self.allowed = (origin, "data:", "blob:")
+        elif needs_server(self.program):
+            folder, name = os.path.split(os.path.abspath(self.program))
+            server = self._spawn([PYTHON, "-u", "-m", "http.server", "--bind", "127.0.0.1",
+                                  "--directory", folder, "0"],
+                                 stdout=subprocess.PIPE, stderr=self._log("server.log"))
+            # "Serving HTTP on 127.0.0.1 port N (http://127.0.0.1:N/) ..."
+            line = server.stdout.readline().decode()
+            if " port " not in line:
+                raise RuntimeError("the web server did not start: " + line)
+            port = int(line.split(" port ")[1].split()[0])
+            origin = f"http://127.0.0.1:{port}/"
+            self.url = origin + name
+            self.allowed = (origin, "data:", "blob:")
+        else:
+            self.url = "file://" + os.path.abspath(self.program)
+            self.allowed = ("file:", "data:", "blob:")
+            self.offline = True
+
+    def _start_browser(self):
+        to_browser_r, to_browser_w = os.pipe()
+        from_browser_r, from_browser_w = os.pipe()
+        flags = ["--headless=new", "--remote-debugging-pipe", "--user-data-dir=" + os.path.join(self.temp, "profile"),
+                 "--window-size=%d,%d" % self.screen, "--force-device-scale-factor=1",
+                 "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--disable-extensions",
+                 "--hide-scrollbars", "--mute-audio", "--lang=ru"]
+        if self.webgl:
+            flags += ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"]
+        else:
+            flags += ["--disable-webgl", "--disable-3d-apis"]
+        if os.geteuid() == 0:
+            flags.append("--no-sandbox")
+        # The pipe is the browser's descriptors 3 (commands in) and 4 (out).
+        command = ["/bin/sh", "-c", 'exec "$0" "$@" 3<&%d 4>&%d' % (to_browser_r, from_browser_w),
+                   CHROMIUM] + flags + ["about:blank"]
+        if self.offline:
+            command = ["unshare", "--net"] + ([] if os.geteuid() == 0 else ["--map-root-user"]) + ["--"] + command
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        self.browser = self._spawn(command, pass_fds=(to_browser_r, from_browser_w), env=env,
+                                   stdout=subprocess.DEVNULL,
+                                   stderr=self._log("browser.log"))
+        os.close(to_browser_r)
+        os.close(from_browser_w)
+        self._pipe = (to_browser_w, from_browser_r)
+        self.devtools = DevTools(to_browser_w, from_browser_r, self._on_event)
+
+    def _check_no_network(self):
+        """The browser's network namespace is not ours and has nothing up:
+        only a loopback interface, and that one down."""
+        ns = f"/proc/{self.browser.pid}/ns/net"
+        if os.readlink(ns) == os.readlink("/proc/self/ns/net"):
+            raise RuntimeError("the browser shares this process's network")
+        links = subprocess.run(["nsenter", "--net=" + ns, "ip", "-o", "link"], capture_output=True,
+                               text=True, check=True).stdout.splitlines()
+        names = [line.split(":")[1].strip() for line in links]
+        if names != ["lo"] or ",UP" in links[0] or "<UP" in links[0]:
+            raise RuntimeError("the browser's namespace has a network: " + "; ".join(links))
+
+    def _open_page(self):
+        targets = self.devtools.send("Target.getTargets")["targetInfos"]
+        if self.offline:
+            # The browser answers: it runs, in the namespace it was given.
+            self._check_no_network()
+        page = next(t for t in targets if t["type"] == "page")
+        self.session = self.devtools.send("Target.attachToTarget", {"targetId": page["targetId"], "flatten": True})["sessionId"]
+        for domain in ("Runtime", "Log", "Network", "Page", "DOM"):
+            self.send(domain + ".enable")
+        self._size_viewport()
+        self.send("Page.navigate", {"url": self.url})
+        self.wait_for(lambda: self.evaluate("document.readyState") == "complete", "the page to load", timeout=60)
+        if self.wait_for_window:
+            # Shown and painted: the navy background at the window's corner.
+            self.wait_for(lambda: self._canvas_rect(), "the program's window", timeout=60)
+            self.wait_for_screen(lambda i: None if i.pixel(1, 1) == xs.NAVY_BACK else "not painted yet",
+                                 "the first paint", timeout=60)
+
+    def _size_viewport(self):
+        """The viewport at `screen`: the browser's window size counts the
+        toolbars a headless window does not show."""
+        window = self.send("Browser.getWindowForTarget")["windowId"]
+        inner = self.evaluate("[innerWidth, innerHeight]")
+        bounds = self.send("Browser.getWindowBounds", {"windowId": window})["bounds"]
+        self.send("Browser.setWindowBounds", {"windowId": window, "bounds": {
+            "width": bounds["width"] + self.screen[0] - inner[0],
+            "height": bounds["height"] + self.screen[1] - inner[1]}})
+        self.wait_for(lambda: self.evaluate("[innerWidth, innerHeight]") == list(self.screen),
+                      "a viewport of %d × %d" % self.screen)
+
+    def stop(self):
+        if self.devtools and not self.devtools.closed:
+            try:
+                self.devtools.send("Browser.close", timeout=5)
+            except ProtocolError:
+                pass
+        for p in reversed(self.processes):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    os.killpg(p.pid, signal.SIGKILL)
+                    p.wait()
+            if p.stdout:
+                p.stdout.close()
+        self.processes = []
+        for f in self.logs:
+            f.close()
+        self.logs = []
+        if self.devtools:
+            self.devtools.reader.join(5)
+            for fd in self._pipe:
+                os.close(fd)
+            self.devtools = None
+        if self.temp:
+            shutil.rmtree(self.temp, ignore_errors=True)
+            self.temp = None
+
+    # -- the protocol --------------------------------------------------------
+
+    def send(self, method, params=None, timeout=30):
+        return self.devtools.send(method, params, self.session, timeout)
+
+    def evaluate(self, expression):
+        """The value of a JavaScript expression in the page; a thrown
+        exception fails."""
+        reply = self.send("Runtime.evaluate", {"expression": expression, "returnByValue": True, "awaitPromise": True})
+        if "exceptionDetails" in reply:
+            raise ProtocolError(f"{expression}: {describe_exception(reply['exceptionDetails'])}")
+        return reply["result"].get("value")
+
+    def _on_event(self, message):
+        method, params = message["method"], message.get("params", {})
+        if method == "Runtime.consoleAPICalled":
+            text = " ".join(str(a.get("value", a.get("description", a.get("type")))) for a in params["args"])
+            self.console.append(f"{params['type']}: {text}")
+        elif method == "Log.entryAdded":
+            entry = params["entry"]
+            self.console.append(f"{entry['level']} ({entry['source']}): {entry['text']}")
+        elif method == "Runtime.exceptionThrown":
+            self.errors.append("uncaught exception: " + describe_exception(params["exceptionDetails"]))
+        elif method == "Network.requestWillBeSent":
+            url = params["request"]["url"]
+            if not url.startswith(self.allowed):
+                self.errors.append("a request that leaves the page's origin: " + url)
+        elif method == "Network.responseReceived":
+            response = params["response"]
+            # A page that names no icon gets the browser's guess at one.
+            guess = response["url"].endswith("/favicon.ico") and response["url"].count("/") == 3
+            if response["status"] >= 400 and not guess:
+                self.errors.append("failed load, HTTP %d: %s" % (response["status"], response["url"]))
+        elif method == "Network.loadingFailed":
+            self.errors.append("failed load: %s (%s)" % (params.get("errorText"), params.get("type")))
+        elif method in ("Inspector.targetCrashed", "Target.targetCrashed"):
+            self.errors.append("the page crashed")
+        else:
+            self.events.append(message)
+
+    def check(self):
+        """Fails with everything that went wrong in the page so far."""
+        if self.errors:
+            raise AssertionError("the page: " + "; ".join(self.errors) +
+                                 "\nconsole:\n  " + "\n  ".join(self.console[-20:]))
+
+    # -- looking at the window ---------------------------------------------
+
+    def _canvas_rect(self):
+        """The program's canvas in the page, (left, top, width, height) in
+        CSS pixels, once it is laid out at the window's size."""
+        rect = self.evaluate("""(() => {
+            const c = document.querySelector('canvas');
+            if (!c || !c.checkVisibility()) return null;
+            const r = c.getBoundingClientRect();
+            return [r.left, r.top, r.width, r.height];
+        })()""")
+        return tuple(rect) if rect and rect[2] >= WINDOW[0] and rect[3] >= WINDOW[1] else None
+
+    @property
+    def origin(self):
+        rect = self._canvas_rect()
+        if not rect:
+            raise AssertionError("the program's window is not in the page")
+        # Where the canvas's pixels lie: the browser draws a canvas placed
+        # at a half pixel (centred with an odd size) on the next whole one.
+        return tuple(int(v + 0.5) for v in rect[:2])
+
+    def caption(self):
+        return self.evaluate("document.title")
+
+    def capture(self, clip=None):
+        params = {"format": "png", "optimizeForSpeed": True}
+        if clip:
+            params["clip"] = dict(zip(("x", "y", "width", "height"), clip), scale=1)
+        png = base64.b64decode(self.send("Page.captureScreenshot", params)["data"])
+        # The size from the PNG header, the pixels through ImageMagick.
+        width, height = int.from_bytes(png[16:20], "big"), int.from_bytes(png[20:24], "big")
+        pixels = subprocess.run([xs.CONVERT, "png:-", "-depth", "8", "rgb:-"], input=png,
+                                capture_output=True, check=True).stdout
+        return xs.Image(width, height, pixels)
+
+    def screenshot(self, whole_window=False):
+        """The window's 800 × 539 area, or the whole canvas."""
+        self.check()
+        rect = self._canvas_rect()
+        if not rect:
+            raise AssertionError("the program's window is not in the page")
+        return self.capture(self.origin + (rect[2:] if whole_window else WINDOW))
+
+    def root_screenshot(self):
+        """The browser's whole viewport."""
+        self.check()
+        return self.capture()
+
+    wait_for = xs.Session.wait_for
+    wait_for_screen = xs.Session.wait_for_screen
+
+    # -- input -------------------------------------------------------------
+
+    def click(self, rect_or_point):
+        """A left click at a point of the window or a rectangle's centre."""
+        self.check()
+        x, y = xs.centre(rect_or_point) if len(rect_or_point) == 4 else rect_or_point
+        left, top = self.origin
+        point = {"x": left + x, "y": top + y}
+        self.send("Input.dispatchMouseEvent", dict(point, type="mouseMoved"))
+        for kind in ("mousePressed", "mouseReleased"):
+            self.send("Input.dispatchMouseEvent", dict(point, type=kind, button="left", buttons=1, clickCount=1))
+
+    def key(self, *keys):
+        """Keys by xdotool's names, with modifiers as in "shift+Tab"."""
+        self.check()
+        for combination in keys:
+            *held, name = combination.split("+")
+            bits = 0
+            for m in held:
+                bit, key, code, number = MODIFIERS[m.lower()]
+                bits |= bit
+                self._key_event("rawKeyDown", key, code, number, "", bits)
+            key, code, number, text = KEYS[name]
+            self._key_event("keyDown" if text else "rawKeyDown", key, code, number, text, bits,
+                            location=3 if code.startswith("Numpad") else 0)
+            self._key_event("keyUp", key, code, number, "", bits)
+            for m in reversed(held):
+                bit, key, code, number = MODIFIERS[m.lower()]
+                bits &= ~bit
+                self._key_event("keyUp", key, code, number, "", bits)
+
+    def _key_event(self, kind, key, code, number, text, modifiers, location=0):
+        params = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": number,
+                  "nativeVirtualKeyCode": number, "modifiers": modifiers, "location": location}
+        if text:
+            params.update(text=text, unmodifiedText=text)
+        self.send("Input.dispatchKeyEvent", params)
+
+    def focus_window(self):
+        """The keyboard focus on the program's canvas, as a click into the
+        page gives it."""
+        self.evaluate("document.querySelector('canvas').focus()")
+
+    def exit_status(self, timeout=10):
+        return None  # a page does not exit
+
+
+def describe_exception(details):
+    exception = details.get("exception", {})
+    return "%s at %s:%s: %s" % (details.get("text"), details.get("url", ""), details.get("lineNumber"),
+                                exception.get("description", exception.get("value", "")))
