@@ -19,6 +19,12 @@ constexpr ControlSpec control(std::string_view name, Kind kind, std::string_view
     return {name, kind, container, 0, 0, 150, 150, u"", 0, rgb(0), rgb(0), Qt::AlignLeft, focus};
 }
 
+constexpr ControlSpec labelling(ControlSpec label, std::string_view control)
+{
+    label.labelFor = control;
+    return label;
+}
+
 constexpr int kPictures = 2;
 
 // Every other table is this one with one change.
@@ -37,12 +43,19 @@ constexpr std::array kNoNumber = {kSound[0], control("Option", Kind::Option, "Fr
 constexpr std::array kNumberZero = {kSound[0], kSound[1], control("Label0", Kind::Label, "Frame1"), kSound[3]};
 constexpr std::array kOtherKindsWord = {kSound[0], kSound[1], kSound[2], control("Option2", Kind::Command, {}, 2)};
 constexpr std::array kSameName = {kSound[0], kSound[1], control("Option1", Kind::Option, "Frame1"), kSound[3]};
+// The only label, numbered 2: the arrays of labels have no place for it.
+constexpr std::array kPastTheEnd = {kSound[0], kSound[1], control("Label2", Kind::Label, "Frame1"), kSound[3]};
+// Label2 missing: three labels, numbered 1, 3, 4.
+constexpr std::array kGap = {kSound[0], kSound[1], kSound[2], control("Label3", Kind::Label, "Frame1"),
+                             control("Label4", Kind::Label, "Frame1"), kSound[3]};
 constexpr std::array kMisspeltContainer = {kSound[0], kSound[1], control("Label1", Kind::Label, "Frame 1"),
                                            kSound[3]};
 constexpr std::array kContainerNoFrame = {kSound[0], kSound[1], control("Label1", Kind::Label, "Option1"),
                                           kSound[3]};
 constexpr std::array kContainerAfter = {kSound[1], kSound[0], kSound[2], kSound[3]};
 constexpr std::array kSameFocus = {kSound[0], kSound[1], kSound[2], control("Command1", Kind::Command, {}, 1)};
+constexpr std::array kLabelForMisspelt = {kSound[0], kSound[1], labelling(kSound[2], "Option2"), kSound[3]};
+constexpr std::array kLabelForFrame = {kSound[0], kSound[1], labelling(kSound[2], "Frame1"), kSound[3]};
 constexpr std::array kMisspeltRun = {kSoundStacking[0], kSoundStacking[1], StackRun{"Lable", 1, 1},
                                      kSoundStacking[3], kSoundStacking[4]};
 constexpr std::array kRunPastLast = {kSoundStacking[0], kSoundStacking[1], StackRun{"Label", 1, 2},
@@ -66,10 +79,14 @@ constexpr std::array kCases = {
     Case{"number 0", kNumberZero, kSoundStacking, LayoutMistake::BadName, 2},
     Case{"another kind's word", kOtherKindsWord, kSoundStacking, LayoutMistake::BadName, 3},
     Case{"same name twice", kSameName, kSoundStacking, LayoutMistake::SameName, 2},
+    Case{"number past the end", kPastTheEnd, kSoundStacking, LayoutMistake::NumberPastTheEnd, 2},
+    Case{"gap in the numbers", kGap, kSoundStacking, LayoutMistake::NumberNotNext, 3},
     Case{"container misspelt", kMisspeltContainer, kSoundStacking, LayoutMistake::ContainerNotFound, 2},
     Case{"container not a frame", kContainerNoFrame, kSoundStacking, LayoutMistake::ContainerNotFound, 2},
     Case{"container after its contents", kContainerAfter, kSoundStacking, LayoutMistake::ContainerAfterContents, 0},
     Case{"two at one focus place", kSameFocus, kSoundStacking, LayoutMistake::SameFocusPlace, 3},
+    Case{"label for a misspelt control", kLabelForMisspelt, kSoundStacking, LayoutMistake::LabelForNoControl, 2},
+    Case{"label for a frame", kLabelForFrame, kSoundStacking, LayoutMistake::LabelForNoControl, 2},
     Case{"stacking run misspelt", kSound, kMisspeltRun, LayoutMistake::StackingNamesNoControl, 2},
     Case{"stacking run past the last label", kSound, kRunPastLast, LayoutMistake::StackingNamesNoControl, 2},
     Case{"stacking run past the pictures", kSound, kRunPastPictures, LayoutMistake::StackingNamesNoControl, 0},

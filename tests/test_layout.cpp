@@ -35,6 +35,7 @@ private slots:
     void enlargedWindowKeepsPlaces();
     void coloursOnScreen();
     void picturesAreGraphicsForScreenReaders();
+    void whatScreenReadersAreTold();
     void tableMistakes_data();
     void tableMistakes();
 };
@@ -346,6 +347,18 @@ void TestLayout::picturesAreGraphicsForScreenReaders()
         QCOMPARE(picture->role(), QAccessible::Graphic);
         QVERIFY(!picture->text(QAccessible::Name).isEmpty());
     }
+}
+
+// Besides the captions: each answer text labels its option, so that a screen
+// reader reads the letter with the answer, and the buttons say what they do.
+void TestLayout::whatScreenReadersAreTold()
+{
+    Form1 form;
+    for (int n = 1; n <= 16; ++n)
+        QCOMPARE(form.Label(n)->buddy(), n >= 2 && n <= 5 ? form.Option(n + 2) : nullptr);
+    QCOMPARE(form.Command(1)->accessibleDescription(), QString("показать оценку за тест"));
+    QCOMPARE(form.Command(2)->accessibleDescription(), QString("начать тест или ввести выбранный ответ"));
+    QCOMPARE(form.Command(3)->accessibleDescription(), QString("перейти к выбору уровня"));
 }
 
 // The check that stops the build on a mistake in the tables finds each kind

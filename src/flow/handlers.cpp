@@ -8,6 +8,7 @@
 
 #include "flow/grading.h"
 #include "flow/runtime_error.h"
+#include "messages.h"
 #include "window/colours.h"
 #include "window/layout.h"
 #include "window/picture.h"
@@ -48,7 +49,7 @@ void Form1::run(const char* name, Handler handler)
     } catch (const RunTimeError& error) {
         // No dialog: the program has one window. The pupil's screen stays as
         // the stopped handler left it.
-        qCritical("emtest: run-time error in %s: %s", name, error.what());
+        say(Message::RunTimeError, {QString::fromLatin1(name), QString::fromUtf8(error.what())});
     }
 }
 
@@ -86,7 +87,7 @@ void Form1::Command3_Click()
     Command(1)->show();
     Command(1)->setEnabled(false);
     Command(2)->show();
-    Command(2)->setText(QStringLiteral("начать"));
+    Command(2)->setText(toQString(control("Command2").caption));
     Frame(1)->setEnabled(true);
     for (int n = 1; n <= 3; ++n)
         Option(n)->setEnabled(true);
@@ -122,7 +123,7 @@ void Form1::Command2_Click()
         Frame(n)->setEnabled(true);
     for (int n = 4; n <= 7; ++n)
         Option(n)->setEnabled(true);
-    Command(2)->setText(QStringLiteral("ввод"));
+    Command(2)->setText(toQString(control("Command2").laterCaption));
 
     // 2. Advance the counter of the chosen level.
     for (Level level : kLevels)

@@ -4,10 +4,11 @@
 #pragma once
 
 // A run-time error stops the running handler at once; what it changed so far
-// stays. Form1 reports it on standard error and the program carries on.
+// stays. Form1 says so (Message::RunTimeError) and the program carries on.
 
 #include <QtGlobal>
 
+#include <limits>
 #include <stdexcept>
 
 struct RunTimeError : std::runtime_error {

@@ -3,12 +3,12 @@
 
 #include "appearance.h"
 
+#include "messages.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QResource>
 #include <QStyleFactory>
-
-#include <cstdio>
 
 #ifdef EMTEST_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -58,7 +58,7 @@ void setUpAppearance()
     // substitutes: the window still works, so say so and go on.
     for (const QString& path : {QStringLiteral(":/fonts/PTSans-Regular.ttf"), QStringLiteral(":/fonts/PTSans-Bold.ttf")}) {
         if (QFontDatabase::addApplicationFontFromData(QResource(path).uncompressedData()) < 0)
-            std::fprintf(stderr, "emtest: could not register the bundled font %s\n", qPrintable(path.mid(8)));
+            say(Message::FontNotRegistered, {path.section(QLatin1Char('/'), -1)});
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 }

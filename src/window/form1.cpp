@@ -99,10 +99,6 @@ QString frameStyle(const ControlSpec& spec)
         .arg(resolve(spec.background).name(), QColor(colours::FrameLine).name(), resolve(spec.text).name());
 }
 
-// What a screen reader says of a command button besides its caption.
-constexpr std::array<std::u16string_view, 4> kCommandDescriptions = {
-    u"", u"показать оценку за тест", u"начать тест или ввести выбранный ответ", u"перейти к выбору уровня"};
-
 } // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
@@ -138,6 +134,8 @@ void Form1::buildControls()
         w->setGeometry(pixelRect(spec));
         if (spec.fontPoints > 0)
             w->setFont(layoutFont(spec.fontPoints, true));
+        if (!spec.description.empty())
+            w->setAccessibleDescription(toQString(spec.description));
         byName.insert(name, w);
     };
 
@@ -169,7 +167,6 @@ void Form1::buildControls()
             command->setAutoDefault(false);
             command->setDefault(false);
             command->setStyleSheet(buttonStyle(spec));
-            command->setAccessibleDescription(toQString(kCommandDescriptions.at(n)));
             commands_.at(n) = command;
             place(command, spec, name);
             break;
@@ -195,10 +192,11 @@ void Form1::buildControls()
     labels_.at(16)->setText(QStringLiteral("%1 · версия %2")
                                 .arg(toQString(kFormCaption), QStringLiteral(EMTEST_VERSION)));
 
-    // Each answer text is the label of its option: a screen reader reads
-    // "A" with the answer. A buddy would make '&' a mnemonic; the texts have none.
-    for (int n = 2; n <= 5; ++n)
-        labels_.at(n)->setBuddy(options_.at(n + 2));
+    // A label that names a control for a screen reader is its buddy. A buddy
+    // would make '&' a mnemonic; the texts have none.
+    for (const ControlSpec& spec : kControls)
+        if (!spec.labelFor.empty())
+            static_cast<QLabel*>(byName.value(toQString(spec.name)))->setBuddy(byName.value(toQString(spec.labelFor)));
 
     for (int n = 1; n <= kPictureCount; ++n) {
         auto* image = new PictureControl(this, decoding_, n);

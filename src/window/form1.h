@@ -7,6 +7,7 @@
 // and its seven handlers (the handlers live in src/flow/handlers.cpp).
 
 #include "content/questions.h"
+#include "window/layout.h"
 
 #include <QWidget>
 
@@ -64,11 +65,12 @@ private:
     template <typename Handler>
     void run(const char* name, Handler handler);
 
-    std::array<QGroupBox*, 4> frames_{};
-    std::array<QRadioButton*, 8> options_{};
-    std::array<QPushButton*, 4> commands_{};
-    std::array<QLabel*, 17> labels_{};
-    std::array<PictureControl*, 40> images_{};
+    // Indexed by the number in the name, as the layout table numbers them.
+    std::array<QGroupBox*, 1 + kFrameCount> frames_{};
+    std::array<QRadioButton*, 1 + kOptionCount> options_{};
+    std::array<QPushButton*, 1 + kCommandCount> commands_{};
+    std::array<QLabel*, 1 + kLabelCount> labels_{};
+    std::array<PictureControl*, 1 + kPictureCount> images_{};
     // Shared with the picture controls, which outlive this member: the
     // decoding goes with the last of them.
     std::shared_ptr<PictureDecoding> decoding_;

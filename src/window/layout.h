@@ -3,8 +3,12 @@
 
 #pragma once
 
-// The window's controls as data: kind, container, place, caption, font,
-// colours and focus order. Form1 is built from these tables.
+// The window's controls as data, the only place they are written down: kind,
+// container, place, captions, font, colours, focus order and what a screen
+// reader is told. Form1 is built from these tables, the handlers take the
+// captions they set from them, and the build stops on a mistake in them.
+
+#include "colours.h"
 
 #include <QPalette>
 #include <QRgb>
@@ -34,6 +38,10 @@ struct ControlSpec {
     Colour text;
     Qt::Alignment align;         // of a label's text
     int focus;                   // place in the Tab order, 0: takes no focus
+    // Columns that most controls leave empty.
+    std::u16string_view laterCaption = {}; // the caption a handler switches to
+    std::string_view labelFor = {};        // a label: the control a screen reader names by its text
+    std::u16string_view description = {};  // what a screen reader says besides the caption
 };
 
 constexpr int kTwipsPerPixel = 15;
@@ -43,12 +51,8 @@ constexpr int kFormWidthTwips = 12000;
 constexpr int kFormHeightTwips = 8085;
 constexpr std::u16string_view kFormCaption = u"электромагнитные явления";
 
-// The 29 controls other than pictures, containers before their contents.
-extern const std::array<ControlSpec, 29> kControls;
-
 // Image1..Image39 all lie on the same square and differ only in their picture.
 constexpr int kPictureCount = 39;
-extern const ControlSpec kPictureControl; // geometry shared by every Image<n>
 
 // How overlapping controls lie on one another, from the bottom up: runs of
 // controls named <prefix><first>..<prefix><last>, each raised above the last.
@@ -56,7 +60,76 @@ struct StackRun {
     std::string_view prefix;
     int first, last;
 };
-extern const std::array<StackRun, 13> kStackingFromBottom;
+
+namespace layout_table {
+constexpr Colour NavyBack = rgb(colours::DarkNavy);
+constexpr Colour Neutral = rgb(ColorNeutral);
+constexpr Colour Navy = rgb(colours::Navy);
+constexpr Colour DarkRed = rgb(colours::DarkRed);
+constexpr Colour Green = rgb(colours::Green);
+constexpr Colour White = rgb(colours::White);
+constexpr Colour ButtonText = systemColour(QPalette::ButtonText);
+constexpr Colour Highlight = systemColour(QPalette::Highlight);
+constexpr Qt::Alignment TopLeft = Qt::AlignLeft | Qt::AlignTop;
+constexpr Qt::Alignment Centred = Qt::AlignCenter;
+
+// The controls other than pictures, containers before their contents, and
+// the controls of each kind in the order of their numbers.
+// clang-format off
+inline constexpr auto kControls = std::to_array<ControlSpec>({
+//   name        kind            container   left   top  width height caption                        pt     background  text        align      focus  later caption, label for, description
+    {"Frame1",   Kind::Frame,    "",          240,    0, 4455,  975, u"выбор уровня сложности",    12,    NavyBack,   DarkRed,    TopLeft,    0},
+    {"Option1",  Kind::Option,   "Frame1",    120,  480, 1335,  375, u"простой",                   9.75,  Neutral,    Navy,       TopLeft,    1},
+    {"Option2",  Kind::Option,   "Frame1",   1560,  480, 1335,  375, u"средний",                   9.75,  Neutral,    Navy,       TopLeft,    2},
+    {"Option3",  Kind::Option,   "Frame1",   3000,  480, 1335,  375, u"сложный",                   9.75,  Neutral,    Navy,       TopLeft,    3},
+    {"Frame2",   Kind::Frame,    "",         4920,    0, 6855, 1815, u"вопрос",                    12,    NavyBack,   DarkRed,    TopLeft,    0},
+    {"Label1",   Kind::Label,    "Frame2",    120,  360, 6615, 1335, u"",                          18,    Neutral,    Navy,       TopLeft,    0},
+    {"Frame3",   Kind::Frame,    "",         4920, 1920, 6855, 5055, u"варианты ответов",          12,    NavyBack,   DarkRed,    TopLeft,    0},
+    {"Option4",  Kind::Option,   "Frame3",    120,  600,  855,  615, u"A",                         18,    Neutral,    Navy,       TopLeft,    4},
+    // Each answer text names its option: a screen reader reads "A" with the answer.
+    {"Label2",   Kind::Label,    "Frame3",   1080,  360, 5655, 1095, u"",                          15,    Neutral,    Navy,       TopLeft,    0, u"", "Option4"},
+    {"Option5",  Kind::Option,   "Frame3",    120, 1800,  855,  615, u"B",                         18,    Neutral,    Navy,       TopLeft,    5},
+    {"Label3",   Kind::Label,    "Frame3",   1080, 1560, 5655, 1095, u"",                          15,    Neutral,    Navy,       TopLeft,    0, u"", "Option5"},
+    {"Option6",  Kind::Option,   "Frame3",    120, 3000,  855,  615, u"C",                         18,    Neutral,    Navy,       TopLeft,    6},
+    {"Label4",   Kind::Label,    "Frame3",   1080, 2760, 5655,  975, u"",                          15,    Neutral,    Navy,       TopLeft,    0, u"", "Option6"},
+    {"Option7",  Kind::Option,   "Frame3",    120, 3960,  855,  615, u"D",                         18,    Neutral,    Navy,       TopLeft,    7},
+    {"Label5",   Kind::Label,    "Frame3",   1080, 3840, 5655,  975, u"",                          15,    Neutral,    Navy,       TopLeft,    0, u"", "Option7"},
+    {"Command1", Kind::Command,  "",          360, 6120, 2055,  615, u"оценка",                    15,    DarkRed,    ButtonText, TopLeft,    8,
+        u"", "", u"показать оценку за тест"},
+    {"Command2", Kind::Command,  "",         2520, 6120, 2055,  615, u"начать",                    15,    Green,      ButtonText, TopLeft,    9,
+        u"ввод", "", u"начать тест или ввести выбранный ответ"},
+    {"Command3", Kind::Command,  "",         1440, 6120, 2055,  615, u"Ok",                        15,    Neutral,    ButtonText, TopLeft,   10,
+        u"", "", u"перейти к выбору уровня"},
+    {"Label6",   Kind::Label,    "",          600, 7200, 1095,  375, u"1",                         12,    Neutral,    White,      Centred,    0},
+    {"Label7",   Kind::Label,    "",         1680, 7200, 1095,  375, u"2",                         12,    Neutral,    White,      Centred,    0},
+    {"Label8",   Kind::Label,    "",         2760, 7200, 1095,  375, u"3",                         12,    Neutral,    White,      Centred,    0},
+    {"Label9",   Kind::Label,    "",         3840, 7200, 1095,  375, u"4",                         12,    Neutral,    White,      Centred,    0},
+    {"Label10",  Kind::Label,    "",         4920, 7200, 1095,  375, u"5",                         12,    Neutral,    White,      Centred,    0},
+    {"Label11",  Kind::Label,    "",         6000, 7200, 1095,  375, u"6",                         12,    Neutral,    White,      Centred,    0},
+    {"Label12",  Kind::Label,    "",         7080, 7200, 1095,  375, u"7",                         12,    Neutral,    White,      Centred,    0},
+    {"Label13",  Kind::Label,    "",         8160, 7200, 1095,  375, u"8",                         12,    Neutral,    White,      Centred,    0},
+    {"Label14",  Kind::Label,    "",         9240, 7200, 1095,  375, u"9",                         12,    Neutral,    White,      Centred,    0},
+    {"Label15",  Kind::Label,    "",        10320, 7200, 1095,  375, u"10",                        12,    Neutral,    White,      Centred,    0},
+    // The credit line's text is set by Form1 (it carries the version).
+    {"Label16",  Kind::Label,    "",         3240, 7800, 4935,  375, u"",                          0,     NavyBack,   Highlight,  TopLeft,    0},
+});
+
+// The geometry every Image<n> shares.
+inline constexpr ControlSpec kPictureControl =
+    {"Image",    Kind::Picture,  "",          240, 1320, 4455, 4455, u"",                          0,     NavyBack,   NavyBack,   TopLeft,    0};
+
+inline constexpr auto kStackingFromBottom = std::to_array<StackRun>({
+    {"Image", 1, 4},   {"Label", 7, 15}, {"Image", 5, 39},  {"Label", 6, 6},
+    {"Label", 16, 16}, {"Frame", 1, 1},  {"Option", 1, 3},  {"Frame", 2, 2},
+    {"Label", 1, 1},   {"Frame", 3, 3},  {"Label", 2, 5},   {"Option", 4, 7},
+    {"Command", 1, 3},
+});
+// clang-format on
+} // namespace layout_table
+
+using layout_table::kControls;
+using layout_table::kPictureControl;
+using layout_table::kStackingFromBottom;
 
 // The word a control's name starts with, by kind: "Option" for Option5.
 constexpr std::string_view kindWord(Kind kind)
@@ -87,17 +160,30 @@ constexpr int numberOf(std::string_view name, Kind kind)
     return n;
 }
 
+// How many controls of `kind` a table has; the pictures are not rows.
+constexpr int countOf(std::span<const ControlSpec> controls, Kind kind)
+{
+    int count = 0;
+    for (const ControlSpec& c : controls)
+        count += c.kind == kind;
+    return count;
+}
+
 // Mistakes an edit of the tables above can make. Each would build a wrong
 // window without a word: a control of the wrong kind or none at a number, a
+// control that has no place in the arrays of its kind or leaves one empty, a
 // top-level window for a control whose container is not found, a focus
 // order that depends on sorting, a crash raising a control that is not there.
 enum class LayoutMistake {
     None,
     BadName,                // not its kind's word and a number from 1 on
     SameName,               // a second control of the same name
+    NumberPastTheEnd,       // a number above the count of its kind in the table
+    NumberNotNext,          // its kind's numbers skip one here, or go back
     ContainerNotFound,      // names no frame of the table (misspelt)
     ContainerAfterContents, // the frame is listed after a control inside it
     SameFocusPlace,         // two controls at one place in the focus order
+    LabelForNoControl,      // a label names no option or button of the table
     StackingNamesNoControl, // a run that is empty or names a control not in the tables
 };
 
@@ -107,7 +193,9 @@ struct LayoutCheck {
 };
 
 // The first mistake in a control table, the picture controls Image1..Image<pictureCount>
-// and a stacking.
+// and a stacking. The controls of each kind are numbered 1..N down the table,
+// N being how many it has, so that each has its place in the arrays of its
+// kind and none of those places stays empty.
 constexpr LayoutCheck firstLayoutMistake(std::span<const ControlSpec> controls, int pictureCount,
                                          std::span<const StackRun> stacking)
 {
@@ -120,10 +208,18 @@ constexpr LayoutCheck firstLayoutMistake(std::span<const ControlSpec> controls, 
     };
     for (int i = 0; i < rows; ++i) {
         const ControlSpec& c = controls[std::size_t(i)];
-        if (numberOf(c.name, c.kind) == 0)
+        const int number = numberOf(c.name, c.kind);
+        if (number == 0)
             return {LayoutMistake::BadName, i};
         if (find(c.name) != i)
             return {LayoutMistake::SameName, i};
+        if (number > countOf(controls, c.kind))
+            return {LayoutMistake::NumberPastTheEnd, i};
+        int before = 0; // controls of its kind above it
+        for (int j = 0; j < i; ++j)
+            before += controls[std::size_t(j)].kind == c.kind;
+        if (number != before + 1)
+            return {LayoutMistake::NumberNotNext, i};
         if (!c.container.empty()) {
             const int container = find(c.container);
             if (container < 0 || controls[std::size_t(container)].kind != Kind::Frame)
@@ -134,6 +230,11 @@ constexpr LayoutCheck firstLayoutMistake(std::span<const ControlSpec> controls, 
         for (int j = 0; j < i && c.focus > 0; ++j)
             if (controls[std::size_t(j)].focus == c.focus)
                 return {LayoutMistake::SameFocusPlace, i};
+        if (!c.labelFor.empty()) {
+            const int named = find(c.labelFor);
+            if (c.kind != Kind::Label || named < 0 || controls[std::size_t(named)].focus == 0)
+                return {LayoutMistake::LabelForNoControl, i};
+        }
     }
     for (int r = 0; r < int(stacking.size()); ++r) {
         const StackRun& run = stacking[std::size_t(r)];
@@ -156,9 +257,12 @@ constexpr LayoutCheck firstLayoutMistake(std::span<const ControlSpec> controls, 
 namespace layout_table_mistake {
 inline constexpr bool control_name_is_not_its_kind_and_a_number_in_row[1] = {};
 inline constexpr bool two_controls_have_the_name_in_row[1] = {};
+inline constexpr bool number_is_past_the_count_of_its_kind_in_row[1] = {};
+inline constexpr bool number_skips_or_repeats_one_of_its_kind_in_row[1] = {};
 inline constexpr bool container_is_no_frame_of_the_table_in_row[1] = {};
 inline constexpr bool container_is_listed_after_its_contents_in_row[1] = {};
 inline constexpr bool two_controls_have_the_focus_place_in_row[1] = {};
+inline constexpr bool label_names_no_option_or_button_in_row[1] = {};
 inline constexpr bool stacking_run_names_no_control_in_row[1] = {};
 } // namespace layout_table_mistake
 
@@ -172,12 +276,32 @@ consteval bool layoutIsSound(std::span<const ControlSpec> controls, int pictureC
     case LayoutMistake::None: return true;
     case LayoutMistake::BadName: return control_name_is_not_its_kind_and_a_number_in_row[row];
     case LayoutMistake::SameName: return two_controls_have_the_name_in_row[row];
+    case LayoutMistake::NumberPastTheEnd: return number_is_past_the_count_of_its_kind_in_row[row];
+    case LayoutMistake::NumberNotNext: return number_skips_or_repeats_one_of_its_kind_in_row[row];
     case LayoutMistake::ContainerNotFound: return container_is_no_frame_of_the_table_in_row[row];
     case LayoutMistake::ContainerAfterContents: return container_is_listed_after_its_contents_in_row[row];
     case LayoutMistake::SameFocusPlace: return two_controls_have_the_focus_place_in_row[row];
+    case LayoutMistake::LabelForNoControl: return label_names_no_option_or_button_in_row[row];
     case LayoutMistake::StackingNamesNoControl: return stacking_run_names_no_control_in_row[row];
     }
     return false;
+}
+
+// How many controls of each kind the window has: the sizes of Form1's arrays
+// of controls, which are indexed by the number in the name (0 stays empty).
+constexpr int kFrameCount = countOf(kControls, Kind::Frame);
+constexpr int kOptionCount = countOf(kControls, Kind::Option);
+constexpr int kCommandCount = countOf(kControls, Kind::Command);
+constexpr int kLabelCount = countOf(kControls, Kind::Label);
+
+// The row of the control named `name`. Evaluated while compiling: a name
+// that is not in the table stops the build.
+consteval const ControlSpec& control(std::string_view name)
+{
+    for (const ControlSpec& c : kControls)
+        if (c.name == name)
+            return c;
+    throw "no control of that name in the layout table";
 }
 
 // The first picture of each group.

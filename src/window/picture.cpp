@@ -4,6 +4,7 @@
 #include "picture.h"
 
 #include "colours.h"
+#include "messages.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -96,13 +97,13 @@ const QImage& PictureDecoding::picture(int number)
     try {
         return result.get();
     } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
+        error = QString::fromUtf8(e.what());
     } catch (...) {
         error = QStringLiteral("unknown error");
     }
     if (!reported_[i]) {
         reported_[i] = true;
-        qCritical("emtest: picture %s could not be decoded: %s", qPrintable(fileName(number)), qPrintable(error));
+        say(Message::PictureNotDecoded, {fileName(number), error});
     }
     static const QImage none;
     return none;

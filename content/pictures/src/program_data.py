@@ -21,7 +21,7 @@ import re
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 GRADING_H = os.path.join(ROOT, 'src', 'flow', 'grading.h')
 QUESTIONS_H = os.path.join(ROOT, 'src', 'content', 'questions.h')
-LAYOUT_CPP = os.path.join(ROOT, 'src', 'window', 'layout.cpp')
+LAYOUT_H = os.path.join(ROOT, 'src', 'window', 'layout.h')
 
 LEVELS = ('Simple', 'Medium', 'Hard')
 LEVEL_OPTIONS = {'Simple': 'Option1', 'Medium': 'Option2', 'Hard': 'Option3'}
@@ -70,12 +70,12 @@ BANDS = _bands()
 
 
 def _captions():
-    source = _read(LAYOUT_CPP)
+    source = _read(LAYOUT_H)
     captions = {}
     for name in list(LEVEL_OPTIONS.values()) + ['Command1']:
         m = re.search(r'\{\s*"%s"\s*,[^{}]*?u"([^"]*)"' % name, source)
         if not m:
-            raise SourceError('%s: no caption of %s' % (os.path.relpath(LAYOUT_CPP, ROOT), name))
+            raise SourceError('%s: no caption of %s' % (os.path.relpath(LAYOUT_H, ROOT), name))
         captions[name] = m.group(1)
     return captions
 

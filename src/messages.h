@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// Everything the program itself can say, in one table. Each message is one
+// line that starts "emtest: " and names what failed; it goes out on the
+// logging category "emtest" as UTF-8 on standard error, or on Windows, where
+// a program with a window has no console, to the debugger output. The
+// manual pages list these lines under DIAGNOSTICS, and a test holds the
+// pages to this table.
+
+#include <QLoggingCategory>
+#include <QString>
+
+#include <array>
+#include <initializer_list>
+#include <string_view>
+
+Q_DECLARE_LOGGING_CATEGORY(lcEmtest)
+
+enum class Message { NoDisplay, PictureNotDecoded, FontNotRegistered, RunTimeError };
+
+struct MessageSpec {
+    Message message;
+    std::u16string_view text; // after the prefix; %1, %2: the details, in order
+    int exitStatus;           // 0: the program carries on
+};
+
+inline constexpr std::u16string_view kMessagePrefix = u"emtest: ";
+
+inline constexpr auto kMessages = std::to_array<MessageSpec>({
+    // The window cannot open; the details say why.
+    {Message::NoDisplay, u"нет графического дисплея / no graphical display (%1)", 1},
+    // The picture's place shows the window's navy instead.
+    {Message::PictureNotDecoded, u"picture %1 could not be decoded: %2", 0},
+    // Its text is set in a face the system substitutes.
+    {Message::FontNotRegistered, u"could not register the bundled font %1", 0},
+    // The handler stopped where the error arose; what it changed stays.
+    {Message::RunTimeError, u"run-time error in %1: %2", 0},
+});
+
+constexpr const MessageSpec& messageSpec(Message message)
+{
+    return kMessages[std::size_t(message)];
+}
+
+static_assert([] {
+    for (std::size_t i = 0; i < kMessages.size(); ++i)
+        if (kMessages[i].message != Message(i))
+            return false;
+    return true;
+}(), "kMessages is in the order of Message");
+
+// The whole line that says `message`, with %1, %2 ... replaced by `details`
+// (a detail that itself holds "%2" stays as it is).
+QString messageLine(Message message, std::initializer_list<QString> details);
+
+// Says `message` on the category "emtest".
+void say(Message message, std::initializer_list<QString> details);
+
+// Writes `line` where the program's messages go: as UTF-8 with a newline on
+// standard error, or to the debugger output on Windows. Nothing is written
+// while standard error is taken for closed (see below); a write that fails
+// is no fault of the program's.
+void writeMessageLine(const QString& line);
+
+// Standard error as the program was started with it: closed, the messages
+// have nowhere to go (the number may later be given to another file). Call
+// once, first thing in main().
+void noteWhetherStandardErrorIsOpen();
+bool standardErrorIsOpen();
