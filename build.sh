@@ -6,7 +6,8 @@
 # then builds and
 #   ./build.sh run      opens the window
 #   ./build.sh test     runs the whole test suite
-#   ./build.sh package  makes the Debian package in build-package/packages/
+#   ./build.sh package  makes the Debian source and binary packages (from
+#                       debian/) in build-package/packages/
 #   ./build.sh bench    measures start-up and handlers against a minimal window
 #   ./build.sh windows  makes emtest.exe, its installer and a portable .zip in
 #                       build-windows/packages/, with the corresponding source
@@ -25,11 +26,12 @@ build_packages=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libfontconfi
 # call tracer, and the packaging and licence checkers.
 test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox dbus-x11 dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi
                librsvg2-bin strace
-               desktop-file-utils appstream devscripts binutils-mingw-w64-x86-64 dpkg-dev file
-               reuse lintian)
-# What the Debian package needs besides: CPack finds the programs with file,
-# and dpkg-shlibdeps (dpkg-dev) works out the libraries they depend on.
-package_packages=(dpkg-dev file)
+               desktop-file-utils appstream devscripts binutils-mingw-w64-x86-64 file
+               reuse lintian debhelper dpkg-dev build-essential)
+# What making the Debian packages needs besides: dpkg-buildpackage, debhelper,
+# and build-essential, which dpkg-buildpackage checks for with the
+# Build-Depends.
+package_packages=(dpkg-dev debhelper build-essential)
 # The Windows program: Debian's MinGW-w64 cross compiler (posix threads, which
 # the toolkit needs), what building Qt from Debian's source takes, and the
 # installer and archive makers.
@@ -153,9 +155,9 @@ test)
     ;;
 package)
     install_missing "${build_packages[@]}" "${package_packages[@]}"
-    configure_and_build build-package -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-    (cd build-package && cpack -G DEB)
-    ls -l build-package/packages/*.deb
+    # The source package from this tree, then the binary packages from it by
+    # dpkg-buildpackage -us -uc -b, which runs the offscreen suite again.
+    packaging/debian_package.sh . build-package/packages
     ;;
 windows)
     install_missing "${build_packages[@]}" "${windows_packages[@]}"

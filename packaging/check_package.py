@@ -5,8 +5,8 @@
 """Checks of the installed and packaged program, run by CTest.
 
     check_package.py staged-install BUILD_DIR APP_ID VERSION
-    check_package.py deb BUILD_DIR APP_ID VERSION
-    check_package.py lintian BUILD_DIR
+    check_package.py deb PACKAGES_DIR APP_ID VERSION SOURCE_DIR FONT_FILE...
+    check_package.py lintian PACKAGES_DIR
     check_package.py copyright SOURCE_DIR COPYRIGHT_FILE FONT_FILE...
     check_package.py windows-resource RC_FILE ICO_FILE VERSION
     check_package.py hardening PROGRAM OBJECT_OR_ARCHIVE...
@@ -14,6 +14,7 @@
 Each prints what it found and exits non-zero on the first fault.
 """
 
+import glob
 import os
 import platform
 import re
@@ -39,14 +40,18 @@ def run(*args, **kwargs):
     return result.stdout
 
 
+# What the package has besides what the build installs: debian/copyright and
+# debian/changelog.
+DEBIAN_DOCS = {"usr/share/doc/emtest/copyright", "usr/share/doc/emtest/changelog.gz"}
+
+
 def expected_files(app_id):
+    """What the build installs."""
     files = {
         "usr/bin/emtest",
         "usr/share/applications/%s.desktop" % app_id,
         "usr/share/metainfo/%s.metainfo.xml" % app_id,
         "usr/share/icons/hicolor/scalable/apps/%s.svg" % app_id,
-        "usr/share/doc/emtest/copyright",
-        "usr/share/doc/emtest/changelog.gz",
         "usr/share/man/man1/emtest.1.gz",
         "usr/share/man/ru/man1/emtest.1.gz",
     }
@@ -207,65 +212,88 @@ def check_tree(root, app_id, version, ico_path):
             fail("the scalable icon is not the program's 32 x 32 icon")
 
 
-def icon_source(build_dir):
-    cache = os.path.join(build_dir, "CMakeCache.txt")
-    with open(cache, encoding="utf-8") as f:
-        source = re.search(r"^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$", f.read(), re.M).group(1)
-    return os.path.join(source, "content", "pictures", "icon", "emtest.ico")
+def icon_source(source_dir):
+    return os.path.join(source_dir, "content", "pictures", "icon", "emtest.ico")
 
 
 def staged_install(build_dir, app_id, version):
+    cache = os.path.join(build_dir, "CMakeCache.txt")
+    with open(cache, encoding="utf-8") as f:
+        source_dir = re.search(r"^CMAKE_HOME_DIRECTORY:INTERNAL=(.*)$", f.read(), re.M).group(1)
     with tempfile.TemporaryDirectory() as stage:
         run("cmake", "--install", build_dir, "--prefix", "/usr",
             env=dict(os.environ, DESTDIR=stage))
         compare_file_sets("staged install", files_under(stage), expected_files(app_id))
-        check_tree(stage, app_id, version, icon_source(build_dir))
+        check_tree(stage, app_id, version, icon_source(source_dir))
     print("staged install: %d files, entry, record and icons agree" % len(expected_files(app_id)))
 
 
-def make_deb(build_dir, out):
-    """Package the build with CPack into OUT; the path of the one .deb."""
-    run("cpack", "-G", "DEB", "--config", os.path.join(build_dir, "CPackConfig.cmake"),
-        "-B", out, cwd=build_dir)
-    debs = [n for n in os.listdir(out) if n.endswith(".deb")]
+def built_package(packages_dir):
+    """The program's .deb among what dpkg-buildpackage made (besides its
+    debugging symbols' package)."""
+    debs = glob.glob(os.path.join(packages_dir, "emtest_*.deb"))
     if len(debs) != 1:
-        fail("cpack made %s" % debs)
-    return os.path.join(out, debs[0])
+        fail("expected one emtest_*.deb in %s, found %s" % (packages_dir, debs))
+    return debs[0]
 
 
-def deb(build_dir, app_id, version):
+def static_built_using(fonts):
+    """The source package and version of the faces compiled in, as the
+    package's Static-Built-Using field names them."""
+    owners = set()
+    for font in fonts:
+        package = run("dpkg-query", "--search", os.path.realpath(font)).split(":")[0]
+        owners.add(run("dpkg-query", "--show", "--showformat",
+                       "${source:Package} (= ${source:Version})", package))
+    return ", ".join(sorted(owners))
+
+
+def deb(packages_dir, app_id, version, source_dir, fonts):
+    path = built_package(packages_dir)
+    fields = dict(line.split(": ", 1) for line in run(
+        "dpkg-deb", "--field", path, "Package", "Version", "Section", "Depends",
+        "Static-Built-Using").splitlines())
+    print(os.path.basename(path), fields)
+    if fields.get("Package") != "emtest" or fields.get("Version") != version:
+        fail("package is %s %s, expected emtest %s"
+             % (fields.get("Package"), fields.get("Version"), version))
+    if fields.get("Section") != "education":
+        fail("section is %r" % fields.get("Section"))
+    depends = {d.split()[0] for d in fields.get("Depends", "").split(", ") if d}
+    # The platform plugins besides the libraries: without them no window opens.
+    for library in ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins"):
+        if library not in depends:
+            fail("Depends lacks %s: %s" % (library, fields.get("Depends")))
+    faces = static_built_using(fonts)
+    if fields.get("Static-Built-Using") != faces:
+        fail("Static-Built-Using reads %r, the faces built in come from %r"
+             % (fields.get("Static-Built-Using"), faces))
     with tempfile.TemporaryDirectory() as out:
-        path = make_deb(build_dir, out)
-        fields = dict(line.split(": ", 1) for line in run(
-            "dpkg-deb", "--field", path, "Package", "Version", "Section", "Depends").splitlines())
-        print(os.path.basename(path), fields)
-        if fields.get("Package") != "emtest" or fields.get("Version") != version:
-            fail("package is %s %s, expected emtest %s"
-                 % (fields.get("Package"), fields.get("Version"), version))
-        if fields.get("Section") != "education":
-            fail("section is %r" % fields.get("Section"))
-        depends = {d.split()[0] for d in fields.get("Depends", "").split(", ") if d}
-        # The platform plugins besides the libraries: without them no window opens.
-        for library in ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins"):
-            if library not in depends:
-                fail("Depends lacks %s: %s" % (library, fields.get("Depends")))
         unpacked = os.path.join(out, "root")
         run("dpkg-deb", "--extract", path, unpacked)
-        compare_file_sets(".deb contents", files_under(unpacked), expected_files(app_id))
-        check_tree(unpacked, app_id, version, icon_source(build_dir))
+        compare_file_sets(".deb contents", files_under(unpacked), expected_files(app_id) | DEBIAN_DOCS)
+        check_tree(unpacked, app_id, version, icon_source(source_dir))
+        with open(os.path.join(unpacked, "usr/share/doc/emtest/copyright"), "rb") as f, \
+                open(os.path.join(source_dir, "debian", "copyright"), "rb") as g:
+            if f.read() != g.read():
+                fail("the package's copyright file is not debian/copyright")
+        print(run("hardening-check", "--nocfprotection", os.path.join(unpacked, "usr/bin/emtest")), end="")
 
 
-def lintian(build_dir):
-    """Debian's package checker finds no error and no warning; overrides ship
-    in the package, each with its reason."""
-    with tempfile.TemporaryDirectory() as out:
-        path = make_deb(build_dir, out)
-        result = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-level", ">=info",
-                                 "--show-overrides", path], capture_output=True, text=True)
-        print(result.stdout + result.stderr, end="")
-        if result.returncode != 0:
-            fail("lintian exited %d" % result.returncode)
-        print("lintian: no error and no warning on %s" % os.path.basename(path))
+def lintian(packages_dir):
+    """Debian's package checker finds no error and no warning in the source
+    package, the binary packages and the uploads' .changes files; overrides
+    ship in the package, each with its reason."""
+    paths = sorted(glob.glob(os.path.join(packages_dir, "*.changes"))
+                   + glob.glob(os.path.join(packages_dir, "*.dsc")))
+    if not any(p.endswith("_source.changes") for p in paths) or not any(p.endswith(".dsc") for p in paths):
+        fail("no source package in %s: %s" % (packages_dir, paths))
+    result = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", "--pedantic",
+                             "--show-overrides"] + paths, capture_output=True, text=True)
+    print(result.stdout + result.stderr, end="")
+    if result.returncode != 0:
+        fail("lintian exited %d" % result.returncode)
+    print("lintian: no error and no warning on %s" % ", ".join(os.path.basename(p) for p in paths))
 
 
 # --- the copyright file --------------------------------------------------------
@@ -277,6 +305,14 @@ DEBIAN_TO_SPDX = {
     "CC0-1.0": "CC0-1.0",
     "ParaType-Free-Font-License": "LicenseRef-ParaType-Free-Font-License",
 }
+# The notice of the GPL's text itself, which REUSE leaves unnamed.
+TEXT_NOTICES = {"verbatim"}
+
+
+def licence_text(text):
+    """A licence text as the copyright file holds it: no trailing blanks on
+    a line, none before or after."""
+    return re.sub(r"[ \t\r]+\n", "\n", text).strip()
 
 
 def reuse_licences(source_dir):
@@ -312,33 +348,59 @@ def font_licence(path):
 
 def copyright(source_dir, copyright_file, fonts):
     """The copyright file gives every file of the source the licence its REUSE
-    information gives it, and the bundled faces the licence they carry."""
-    from debian.copyright import Copyright  # python3-debian, which reuse brings
+    information gives it and each licence text its own terms, names no path
+    the source lacks, and holds in full the licences that Debian's
+    common-licenses lack, as LICENSES/ has them."""
+    from debian.copyright import Copyright, globs_to_re  # python3-debian, which reuse brings
     with open(copyright_file, encoding="utf-8") as f:
         parsed = Copyright(f, strict=True)
-    names = {p.license.synopsis for p in parsed.all_license_paragraphs()}
-    if names != set(DEBIAN_TO_SPDX):
-        fail("the copyright file defines licences %s, expected %s" % (sorted(names), sorted(DEBIAN_TO_SPDX)))
+    licences = {p.license.synopsis: p.license.text for p in parsed.all_license_paragraphs()}
+    if set(licences) != set(DEBIAN_TO_SPDX) | TEXT_NOTICES:
+        fail("the copyright file defines licences %s, expected %s"
+             % (sorted(licences), sorted(set(DEBIAN_TO_SPDX) | TEXT_NOTICES)))
 
     def licence_of(path):
         paragraph = parsed.find_files_paragraph(path)
         return {DEBIAN_TO_SPDX[paragraph.license.synopsis]} if paragraph else set()
 
+    source = reuse_licences(source_dir)
     wrong = ["%s: %s in the source, %s in the copyright file"
              % (path, sorted(spdx), sorted(licence_of(path)))
-             for path, spdx in sorted(reuse_licences(source_dir).items()) if licence_of(path) != spdx]
+             for path, spdx in sorted(source.items()) if licence_of(path) != spdx]
     if wrong:
         fail("the copyright file disagrees with the source:\n" + "\n".join(wrong))
+
+    texts = sorted(os.path.relpath(p, source_dir) for p in glob.glob(os.path.join(source_dir, "LICENSES", "*")))
+    general = [p for p in texts if parsed.find_files_paragraph(p).files == ("*",)]
+    if general:
+        fail("the licence texts %s have no terms of their own in the copyright file" % general)
+    files = set(source) | set(texts)
+    unmatched = [pattern for paragraph in parsed.all_files_paragraphs() for pattern in paragraph.files
+                 if not any(globs_to_re([pattern]).match(path) for path in files)]
+    if unmatched:
+        fail("the copyright file names %s, which the source lacks" % unmatched)
+
+    for name, spdx in DEBIAN_TO_SPDX.items():
+        common = re.search(r"/usr/share/common-licenses/([\w.+-]+)", licences[name])
+        if common:
+            if not os.path.isfile(common.group(0)):
+                fail("%s refers to %s, which is not there" % (name, common.group(0)))
+            continue
+        with open(os.path.join(source_dir, "LICENSES", spdx + ".txt"), encoding="utf-8") as f:
+            if licence_text(licences[name]) != licence_text(f.read()):
+                fail("the copyright file's text of %s is not LICENSES/%s.txt" % (name, spdx))
+
+    with open(os.path.join(source_dir, "packaging", "pt-sans-notice.txt"), encoding="utf-8") as f:
+        notice = re.search(r"^Copyright: (.*)$", f.read(), re.M).group(1)
+    given = parsed.find_files_paragraph("packaging/pt-sans-notice.txt").copyright
+    if given != notice:
+        fail("the copyright file gives the typeface's notice %r, the notice says %r" % (given, notice))
     for font in fonts:
         carried = font_licence(font)
         if "ParaType Free Font License" not in carried:
             fail("%s carries another licence than the copyright file gives it: %.200s" % (font, carried))
-    resources = [p for p in ("fonts/PTSans-Regular.ttf", "fonts/PTSans-Bold.ttf")
-                 if licence_of(p) != {"LicenseRef-ParaType-Free-Font-License"}]
-    if resources:
-        fail("the copyright file gives the built-in faces %s another licence" % resources)
-    print("copyright file: every source file and the %d built-in faces under the licence they carry"
-          % len(fonts))
+    print("copyright file: every source file and licence text, and the %d built-in faces,"
+          " under the terms they carry" % len(fonts))
 
 
 # --- the Windows resource --------------------------------------------------------
@@ -464,7 +526,7 @@ def main():
     if command == "staged-install":
         staged_install(*args)
     elif command == "deb":
-        deb(*args)
+        deb(args[0], args[1], args[2], args[3], args[4:])
     elif command == "lintian":
         lintian(*args)
     elif command == "copyright":
