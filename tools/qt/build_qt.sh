@@ -94,7 +94,7 @@ wasm)
 esac
 
 # Raise when the way Qt is built here changes in a way the options don't show.
-recipe=2
+recipe=3
 host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 
 # Debian's source package of the host's version, fetched once and shared by
@@ -130,9 +130,11 @@ flock -u 8
 
 # The patches are part of the key, so that a Qt built without them, or with
 # an older series, is built again.
-# Ours for the target (tools/qt/patches/TARGET) come after Debian's.
-own_patches=("$here/patches/$target"/*.patch)
-[ -e "${own_patches[0]}" ] || own_patches=()
+# Ours come after Debian's: those for every target (tools/qt/patches/common),
+# then the target's own (tools/qt/patches/TARGET).
+shopt -s nullglob
+own_patches=("$here/patches/common"/*.patch "$here/patches/$target"/*.patch)
+shopt -u nullglob
 patches_digest=$( { tar -xOf "$source_cache"/qt6-base_*.debian.tar.* debian/patches; \
                     cat /dev/null "${own_patches[@]}"; } | sha256sum | cut -c1-16)
 key=$( { echo "$recipe $target"; printf '%s\n' "${common_options[@]}" "${target_options[@]}"; cat "$toolchain"; \
@@ -159,6 +161,7 @@ mkdir -p "$prefix"
 
 # dpkg-source unpacks the .orig tree and applies debian/patches in the order
 # of their series; it stops with an error at a patch that does not apply.
+say "$name: unpacking the source and applying the patches"
 dpkg-source --no-check -x "$source_cache"/qt6-base_*.dsc "$work/src" >"$log" 2>&1 ||
     { tail -n 20 "$log" >&2; say "$name: Debian's patches do not apply; log: $log"; exit 1; }
 grep -v '^[[:space:]]*\(#\|$\)' "$work/src/debian/patches/series" >"$prefix/debian-patches.txt"
