@@ -42,6 +42,13 @@ def needs_server(path):
     return any(name.endswith(".wasm") for name in os.listdir(folder))
 
 
+# Whether the canvas is what a click at its middle meets.
+UNCOVERED = """(() => {
+    const c = document.querySelector('canvas'), r = c.getBoundingClientRect();
+    return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === c;
+})()"""
+
+
 class ProtocolError(RuntimeError):
     pass
 
@@ -232,7 +239,7 @@ class PageSession:
                  "--window-size=%d,%d" % self.screen, "--force-device-scale-factor=1",
                  "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--disable-extensions",
-                 "--hide-scrollbars", "--mute-audio", "--lang=ru"]
+                 "--hide-scrollbars", "--enable-logging=stderr", "--mute-audio", "--lang=ru"]
         if self.webgl:
             flags += ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"]
         else:
@@ -254,16 +261,20 @@ class PageSession:
         self.devtools = DevTools(to_browser_w, from_browser_r, self._on_event)
 
     def _check_no_network(self):
-        """The browser's network namespace is not ours and has nothing up:
-        only a loopback interface, and that one down."""
+        """The browser's network namespace is not ours, holds no interface
+        but loopback, and reaches nothing even there: loopback is down."""
         ns = f"/proc/{self.browser.pid}/ns/net"
         if os.readlink(ns) == os.readlink("/proc/self/ns/net"):
             raise RuntimeError("the browser shares this process's network")
-        links = subprocess.run(["nsenter", "--net=" + ns, "ip", "-o", "link"], capture_output=True,
-                               text=True, check=True).stdout.splitlines()
-        names = [line.split(":")[1].strip() for line in links]
-        if names != ["lo"] or ",UP" in links[0] or "<UP" in links[0]:
-            raise RuntimeError("the browser's namespace has a network: " + "; ".join(links))
+        with open(f"/proc/{self.browser.pid}/net/dev") as f:
+            interfaces = [line.split(":")[0].strip() for line in f.read().splitlines()[2:]]
+        if interfaces != ["lo"]:
+            raise RuntimeError("the browser's namespace has interfaces %s" % interfaces)
+        probe = "import socket\ntry: socket.create_connection(('127.0.0.1', 9), 5)\nexcept OSError as e: print(e.errno)"
+        errno = subprocess.run(["nsenter", "--net=" + ns, PYTHON, "-c", probe], capture_output=True,
+                               text=True, check=True).stdout.strip()
+        if errno != "101":  # ENETUNREACH, not "connection refused" from a loopback that is up
+            raise RuntimeError("loopback in the browser's namespace answers: errno %s" % errno)
 
     def _open_page(self):
         targets = self.devtools.send("Target.getTargets")["targetInfos"]
@@ -278,22 +289,18 @@ class PageSession:
         self.send("Page.navigate", {"url": self.url})
         self.wait_for(lambda: self.evaluate("document.readyState") == "complete", "the page to load", timeout=60)
         if self.wait_for_window:
-            # Shown and painted: the navy background at the window's corner.
-            self.wait_for(lambda: self._canvas_rect(), "the program's window", timeout=60)
+            # Shown, with nothing over it (what the page shows while loading),
+            # and painted: the navy background at the window's corner.
+            self.wait_for(lambda: self._canvas_rect() and self.evaluate(UNCOVERED), "the program's window", timeout=60)
             self.wait_for_screen(lambda i: None if i.pixel(1, 1) == xs.NAVY_BACK else "not painted yet",
                                  "the first paint", timeout=60)
 
     def _size_viewport(self):
-        """The viewport at `screen`: the browser's window size counts the
-        toolbars a headless window does not show."""
-        window = self.send("Browser.getWindowForTarget")["windowId"]
-        inner = self.evaluate("[innerWidth, innerHeight]")
-        bounds = self.send("Browser.getWindowBounds", {"windowId": window})["bounds"]
-        self.send("Browser.setWindowBounds", {"windowId": window, "bounds": {
-            "width": bounds["width"] + self.screen[0] - inner[0],
-            "height": bounds["height"] + self.screen[1] - inner[1]}})
-        self.wait_for(lambda: self.evaluate("[innerWidth, innerHeight]") == list(self.screen),
-                      "a viewport of %d × %d" % self.screen)
+        """The viewport at `screen`, as a browser window of that size with
+        no toolbars would have it."""
+        self.send("Emulation.setDeviceMetricsOverride", {
+            "width": self.screen[0], "height": self.screen[1], "deviceScaleFactor": 1, "mobile": False,
+            "screenWidth": self.screen[0], "screenHeight": self.screen[1]})
 
     def stop(self):
         if self.devtools and not self.devtools.closed:
@@ -386,11 +393,15 @@ class PageSession:
         })()""")
         return tuple(rect) if rect and rect[2] >= WINDOW[0] and rect[3] >= WINDOW[1] else None
 
-    @property
-    def origin(self):
+    def _window_rect(self):
         rect = self._canvas_rect()
         if not rect:
             raise AssertionError("the program's window is not in the page")
+        return rect
+
+    @property
+    def origin(self):
+        rect = self._window_rect()
         # Where the canvas's pixels lie: the browser draws a canvas placed
         # at a half pixel (centred with an odd size) on the next whole one.
         return tuple(int(v + 0.5) for v in rect[:2])
@@ -412,9 +423,7 @@ class PageSession:
     def screenshot(self, whole_window=False):
         """The window's 800 × 539 area, or the whole canvas."""
         self.check()
-        rect = self._canvas_rect()
-        if not rect:
-            raise AssertionError("the program's window is not in the page")
+        rect = self._window_rect()
         return self.capture(self.origin + (rect[2:] if whole_window else WINDOW))
 
     def root_screenshot(self):
@@ -422,7 +431,10 @@ class PageSession:
         self.check()
         return self.capture()
 
-    wait_for = xs.Session.wait_for
+    def wait_for(self, condition, what, timeout=10):
+        # What goes wrong in the page meanwhile fails at once.
+        return xs.Session.wait_for(self, lambda: self.check() or condition(), what, timeout)
+
     wait_for_screen = xs.Session.wait_for_screen
 
     # -- input -------------------------------------------------------------
@@ -431,7 +443,8 @@ class PageSession:
         """A left click at a point of the window or a rectangle's centre."""
         self.check()
         x, y = xs.centre(rect_or_point) if len(rect_or_point) == 4 else rect_or_point
-        left, top = self.origin
+        # From the canvas's own place, which may lie on a half pixel.
+        left, top = self._window_rect()[:2]
         point = {"x": left + x, "y": top + y}
         self.send("Input.dispatchMouseEvent", dict(point, type="mouseMoved"))
         for kind in ("mousePressed", "mouseReleased"):
