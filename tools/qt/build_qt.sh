@@ -25,6 +25,10 @@ say() { echo "$*" >&2; }
 # then builds without it. The program shows labels, group boxes, radio and
 # push buttons in the Fusion style with style sheets, paints JPEG pictures,
 # and loads its icon; it reads and writes no file and uses no network.
+# Kept although unused, because Qt 6.4 does not build without them: drag and
+# drop (and the XPM format it needs), message and button boxes (the widgets'
+# accessibility code refers to them). Two patches of ours let it build
+# without the rest (tools/qt/patches/common).
 common_options=(
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_BUILD_TYPE=Release -DFEATURE_optimize_size=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
@@ -40,7 +44,7 @@ common_options=(
     # Gui: documents, image formats and desktop services not used
     -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF -DFEATURE_gif=OFF
-    -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF -DFEATURE_imageformat_xpm=OFF
+    -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
     -DFEATURE_systemtrayicon=OFF -DFEATURE_sessionmanager=OFF -DFEATURE_tuiotouch=OFF
     -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF -DFEATURE_undogroup=OFF
     -DFEATURE_filesystemmodel=OFF -DFEATURE_whatsthis=OFF -DFEATURE_tabletevent=OFF
@@ -52,7 +56,7 @@ common_options=(
     -DFEATURE_combobox=OFF -DFEATURE_keysequenceedit=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF
     -DFEATURE_splitter=OFF -DFEATURE_splashscreen=OFF -DFEATURE_wizard=OFF -DFEATURE_tabwidget=OFF
     -DFEATURE_tabbar=OFF -DFEATURE_scroller=OFF -DFEATURE_undoview=OFF -DFEATURE_completer=OFF
-    -DFEATURE_commandlinkbutton=OFF -DFEATURE_dialogbuttonbox=OFF -DFEATURE_messagebox=OFF
+    -DFEATURE_commandlinkbutton=OFF
     -DFEATURE_colordialog=OFF -DFEATURE_filedialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_inputdialog=OFF
     -DFEATURE_errormessage=OFF -DFEATURE_progressdialog=OFF
     -DFEATURE_style_windowsvista=OFF -DFEATURE_style_android=OFF -DFEATURE_style_mac=OFF -DFEATURE_gtk3=OFF
@@ -94,7 +98,7 @@ wasm)
 esac
 
 # Raise when the way Qt is built here changes in a way the options don't show.
-recipe=3
+recipe=4
 host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 
 # Debian's source package of the host's version, fetched once and shared by
