@@ -27,7 +27,8 @@ say() { echo "$*" >&2; }
 # and loads its icon; it reads and writes no file and uses no network.
 # Kept although unused, because Qt 6.4 does not build without them: drag and
 # drop (and the XPM format it needs), message and button boxes (the widgets'
-# accessibility code refers to them). Two patches of ours let it build
+# accessibility code refers to them), the file system model (the QtWidgets
+# module header includes it). Two patches of ours let it build
 # without the rest (tools/qt/patches/common).
 common_options=(
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_BUILD_TYPE=Release -DFEATURE_optimize_size=ON
@@ -47,7 +48,7 @@ common_options=(
     -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
     -DFEATURE_systemtrayicon=OFF -DFEATURE_sessionmanager=OFF -DFEATURE_tuiotouch=OFF
     -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF -DFEATURE_undogroup=OFF
-    -DFEATURE_filesystemmodel=OFF -DFEATURE_whatsthis=OFF -DFEATURE_tabletevent=OFF
+    -DFEATURE_whatsthis=OFF -DFEATURE_tabletevent=OFF
     # Widgets: views, editors, windows and dialogs not used
     -DFEATURE_itemviews=OFF -DFEATURE_graphicsview=OFF -DFEATURE_textedit=OFF -DFEATURE_textbrowser=OFF
     -DFEATURE_syntaxhighlighter=OFF -DFEATURE_mdiarea=OFF -DFEATURE_dockwidget=OFF -DFEATURE_mainwindow=OFF
@@ -98,7 +99,7 @@ wasm)
 esac
 
 # Raise when the way Qt is built here changes in a way the options don't show.
-recipe=4
+recipe=5
 host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 
 # Debian's source package of the host's version, fetched once and shared by
