@@ -3,6 +3,7 @@
 
 #include "window/appearance.h"
 #include "window/form1.h"
+#include "window/placement.h"
 
 #include <QApplication>
 #include <QList>
@@ -137,13 +138,8 @@ int main(int argc, char* argv[])
     setUpAppearance();
 
     Form1 form;
-    // Centred on the screen at start-up, frame and all where the platform
-    // knows the frame before the window is shown (Windows, once the native
-    // window exists); an X window manager adds its frame only later.
-    form.winId();
-    const QRect screen = form.screen()->availableGeometry();
-    const QRect frame(QPoint(), form.frameGeometry().size());
-    form.move(screen.center() - frame.center());
+    // Whole on the screen with its frame, and centred there.
+    placeOnScreen(form);
     form.show();
     return app.exec();
 }

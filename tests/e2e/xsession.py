@@ -14,6 +14,7 @@ import os
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -81,6 +82,11 @@ def grade(level, score):
     raise ValueError(score)
 
 
+# The display scale the real-window tests run at where they are not given
+# one (EMTEST_SCALE; for a Windows program Wine's own, through LogPixels).
+SCALE = float(os.environ.get("EMTEST_SCALE") or 1)
+
+
 def centre(rect, scale=1):
     x, y, w, h = rect
     return int((x + w / 2) * scale), int((y + h / 2) * scale)
@@ -146,6 +152,26 @@ def wine_prefix_from_env():
     if not prefix or not os.path.isdir(prefix):
         sys.exit("EMTEST_WINEPREFIX must name a Wine prefix made by tests/windows/wine_prefix.py")
     return prefix
+
+
+def set_wine_scale(prefix, scale):
+    """Wine's display scale for the prefix's programs: LogPixels, 96 at 100 %.
+    Written only where the prefix holds another value (a start of Wine)."""
+    dpi = round(96 * scale)
+    try:
+        with open(os.path.join(prefix, "user.reg"), encoding="utf-8", errors="replace") as f:
+            registry = f.read()
+    except OSError:
+        registry = ""
+    section = registry.partition("[Control Panel\\\\Desktop]")[2].split("\n[", 1)[0]
+    if ('"LogPixels"=dword:%08x' % dpi) in section or (dpi == 96 and '"LogPixels"' not in section):
+        return
+    env = wine_env(prefix)
+    env.pop("DISPLAY", None)
+    subprocess.run([WINE, "reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                    "/d", str(dpi), "/f"], env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=120)
+    subprocess.run([WINESERVER, "-w"], env=env, timeout=120)
 
 
 def stop_wine(prefix):
@@ -263,13 +289,16 @@ class Session:
     """
 
     def __init__(self, program, *, scale=None, window_manager=False, accessibility=False,
-                 screen=(1280, 1024), wrap=(), program_env=None):
+                 screen=(1280, 1024), wrap=(), program_env=None, panel=0):
         self.program = program
+        if scale is None and SCALE != 1:
+            scale = SCALE
         self.scale = float(scale) if scale else 1.0
         self.scale_arg = scale
         self.window_manager = window_manager
         self.accessibility = accessibility
         self.screen = screen
+        self.panel = panel  # the height the window manager keeps free at the bottom, as for a taskbar
         self.wrap = list(wrap)
         self.program_env = program_env or {}
         self.wine_prefix = wine_prefix_from_env() if program and is_windows_program(program) else None
@@ -323,7 +352,18 @@ class Session:
         self.env.pop("XAUTHORITY", None)
 
     def _start_window_manager(self):
-        self._spawn(["openbox", "--sm-disable"], env=self.env,
+        command = ["openbox", "--sm-disable"]
+        if self.panel:
+            # Openbox's own configuration with a margin at the bottom: the
+            # work area it announces ends above it.
+            with open("/etc/xdg/openbox/rc.xml", encoding="utf-8") as f:
+                config = f.read().replace("<bottom>0</bottom>", "<bottom>%d</bottom>" % self.panel, 1)
+            self.config_dir = tempfile.TemporaryDirectory(prefix="emtest-openbox-")
+            path = os.path.join(self.config_dir.name, "rc.xml")
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(config)
+            command += ["--config-file", path]
+        self._spawn(command, env=self.env,
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.wait_for(lambda: "window id" in self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
                       "the window manager")
@@ -348,11 +388,15 @@ class Session:
         command = [self.program]
         if self.wine_prefix:
             env = wine_env(self.wine_prefix, env)
+            set_wine_scale(self.wine_prefix, self.scale)
             command = [WINE, self.program]
         self.app = self._spawn(self.wrap + command, env=env,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         self.window = self.wait_for(self._find_window, "the window")
         self.origin = self.client_origin()
+        # The scale the program shows its layout at: less than the display's
+        # where the window would not fit the screen at that.
+        self.scale = self.client_size()[0] / 800
         # Shown and painted: the navy background is at the top-left corner.
         self.wait_for(lambda: self.screenshot().pixel(1, 1) == NAVY_BACK, "the first paint")
 
@@ -405,6 +449,21 @@ class Session:
         """The window's title, as xwininfo quotes it after the window id."""
         return self.window_info()["xwininfo"].split('"', 1)[1][:-1]
 
+    def frame_extents(self):
+        """The window manager's frame round the client window (left, right,
+        top, bottom), or None without one."""
+        out = self._run(["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"])
+        if "=" not in out:
+            return None
+        return tuple(int(v) for v in out.split("=")[1].split(","))
+
+    def work_area(self):
+        """The screen less what the window manager keeps free: (x, y, width, height)."""
+        out = self._run(["xprop", "-root", "_NET_WORKAREA"])
+        if "=" not in out:
+            return (0, 0) + tuple(self.screen)
+        return tuple(int(v) for v in out.split("=")[1].split(",")[:4])
+
     def client_size(self):
         info = self.window_info()
         return int(info["Width"]), int(info["Height"])
@@ -419,7 +478,7 @@ class Session:
         image = Image(w, h, data)
         if whole_window:
             return image
-        return image.crop((0, 0, round(800 * self.scale), round(539 * self.scale)))
+        return image.crop((0, 0, min(w, round(800 * self.scale)), min(h, round(539 * self.scale))))
 
     def root_screenshot(self):
         data = subprocess.run([IMPORT, "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
@@ -479,13 +538,12 @@ class Session:
 
 # -- what the screen should show --------------------------------------------
 
-def picture_in_view(image, scale=1, candidates=range(1, 40)):
+def picture_in_view(image, scale=SCALE, candidates=range(1, 40)):
     """The picture of the set nearest to what the picture square shows, and
-    the distances to it and to the next nearest."""
+    the distances to it and to the next nearest: at a scale, to the set at
+    the square's size on the screen, as the program decodes them."""
     square = image.crop(tuple(round(v * scale) for v in PICTURE_SQUARE))
-    if scale != 1:
-        square = squeeze(square, 297)
-    refs = references()
+    refs = references(square.width)
     square = square.sample(SAMPLE_STEP)
     scored = sorted((square.difference(refs[n]), n) for n in candidates)
     return scored[0][1], scored[0][0], scored[1][0]
@@ -498,7 +556,7 @@ def squeeze(image, size):
     return Image(size, size, data)
 
 
-def shows_picture(number, scale=1):
+def shows_picture(number, scale=SCALE):
     """A screen check: the picture square shows picture `number`."""
     def check(image):
         seen, distance, runner_up = picture_in_view(image, scale)
@@ -520,7 +578,7 @@ def near(colour, target, tolerance):
     return all(abs(a - b) <= tolerance for a, b in zip(colour, target))
 
 
-def focus_rings(image, scale=1):
+def focus_rings(image, scale=SCALE):
     """The controls whose whole outline shows the focus ring."""
     found = []
     for name, (x, y, w, h) in FOCUSABLE:
@@ -534,7 +592,7 @@ def focus_rings(image, scale=1):
     return found
 
 
-def number_label_colours(image, scale=1):
+def number_label_colours(image, scale=SCALE):
     """'G', 'R', 'N' or '-' (hidden: navy) for Label6..Label15, read from the
     label's left part (the caption is in its centre)."""
     letters = ""

@@ -1,0 +1,180 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "placement.h"
+
+#include "layout.h"
+#include "text.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#ifdef EMTEST_HAVE_XCB
+#include <QDeadlineTimer>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+#endif
+
+// Why the layout is scaled and not the display's scale factor: Qt 6.4
+// scales a whole program only by QT_SCALE_FACTOR (or the rounding policy),
+// read once while the application object is made, when neither the screen
+// nor the frame the window will get can be asked yet; changing it later
+// takes Qt's private QHighDpiScaling, which promises nothing from one
+// version to the next. Scaling the layout keeps the display's own factor:
+// text is set in fonts of the new size and pictures are decoded at the
+// control's new size times the device pixel ratio, so everything is drawn
+// at the screen's own resolution, as crisp as at full size. Only the
+// style's fixed insets (borders, focus ring, frame margins) keep their
+// size, which leaves every control whole.
+
+double fittingScale(QSize client, QMargins frame, QSize available)
+{
+    const int roomWidth = available.width() - frame.left() - frame.right();
+    const int roomHeight = available.height() - frame.top() - frame.bottom();
+    // The rounded size is no larger than the room: client × scale is at most
+    // a whole number of pixels.
+    const double scale = std::min({1.0, double(roomWidth) / client.width(), double(roomHeight) / client.height()});
+    return std::max(scale, kSmallestLayoutScale);
+}
+
+QPoint centredFramePosition(const QRect& available, QSize frame)
+{
+    return available.topLeft() + QPoint(std::max(0, (available.width() - frame.width()) / 2),
+                                        std::max(0, (available.height() - frame.height()) / 2));
+}
+
+QRect scaledRect(int left, int top, int width, int height, double scale)
+{
+    const auto pixels = [scale](int twips) { return int(std::lround(twips * scale / kTwipsPerPixel)); };
+    const int x = pixels(left);
+    const int y = pixels(top);
+    return {x, y, pixels(left + width) - x, pixels(top + height) - y};
+}
+
+void scaleLayout(QWidget& window, double scale)
+{
+    window.resize(scaledRect(0, 0, kFormWidthTwips, kFormHeightTwips, scale).size());
+    const auto place = [&](const QString& name, const ControlSpec& spec) {
+        if (auto* control = window.findChild<QWidget*>(name))
+            control->setGeometry(scaledRect(spec.left, spec.top, spec.width, spec.height, scale));
+    };
+    for (const ControlSpec& spec : kControls)
+        place(toQString(spec.name), spec);
+    for (int n = 1; n <= kPictureCount; ++n)
+        place(QStringLiteral("Image%1").arg(n), kPictureControl);
+
+    // Every font set on a control (the others inherit theirs). The layout
+    // gives them in pixels; a scaled size is fractional, which only a size
+    // in points carries.
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    widgets.prepend(&window);
+    for (QWidget* widget : std::as_const(widgets)) {
+        if (!widget->testAttribute(Qt::WA_SetFont))
+            continue;
+        QFont font = widget->font();
+        if (font.pixelSize() > 0)
+            font.setPointSizeF(font.pixelSize() * scale * 72.0 / widget->logicalDpiY());
+        else
+            font.setPointSizeF(font.pointSizeF() * scale);
+        widget->setFont(font);
+    }
+}
+
+namespace {
+
+#ifdef EMTEST_HAVE_XCB
+// The frame an X window manager will put round the window, in device
+// pixels, asked for before the window is mapped (the window manager
+// otherwise tells only once it has framed the window, too late to size it).
+// Nothing where no window manager offers it.
+std::optional<QMargins> frameFromWindowManager(QWidget& window)
+{
+    // (The offscreen platform offers the interface too, with no connection.)
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    const auto id = xcb_window_t(window.winId());
+    const auto reply = [](auto* r) { return std::unique_ptr<std::remove_pointer_t<decltype(r)>, decltype(&std::free)>(r, &std::free); };
+    const auto atom = [&](const char* name) {
+        const auto r = reply(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr));
+        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    };
+    const auto geometry = reply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    if (!geometry)
+        return std::nullopt;
+    const xcb_window_t root = geometry->root;
+
+    const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+    const auto supported = reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!supported)
+        return std::nullopt;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+    if (std::find(atoms, atoms + xcb_get_property_value_length(supported.get()) / 4, request) ==
+        atoms + xcb_get_property_value_length(supported.get()) / 4)
+        return std::nullopt;
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    // The window manager answers by setting the property, at once in
+    // practice; a window manager that does not answer costs half a second.
+    for (QDeadlineTimer deadline(500); !deadline.hasExpired(); QThread::msleep(5)) {
+        const auto value = reply(xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+        if (value && value->format == 32 && xcb_get_property_value_length(value.get()) == 16) {
+            const auto* edge = static_cast<const quint32*>(xcb_get_property_value(value.get()));
+            return QMargins(int(edge[0]), int(edge[2]), int(edge[1]), int(edge[3])); // left, right, top, bottom
+        }
+    }
+    return std::nullopt;
+}
+#endif
+
+// The frame round the window in its logical pixels. Windows knows it once
+// the native window exists; an X window manager is asked for it.
+QMargins frameOf(QWidget& window)
+{
+#ifdef EMTEST_HAVE_XCB
+    if (const std::optional<QMargins> frame = frameFromWindowManager(window)) {
+        const double ratio = window.devicePixelRatioF();
+        const auto logical = [ratio](int pixels) { return int(std::ceil(pixels / ratio)); };
+        return {logical(frame->left()), logical(frame->top()), logical(frame->right()), logical(frame->bottom())};
+    }
+#endif
+    return window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+}
+
+} // namespace
+
+void placeOnScreen(QWidget& window)
+{
+    window.winId(); // the native window, and with it the frame where the platform knows it
+    const QRect available = window.screen()->availableGeometry();
+    const QMargins frame = frameOf(window);
+    const double scale = fittingScale(scaledRect(0, 0, kFormWidthTwips, kFormHeightTwips, 1).size(), frame,
+                                      available.size());
+    if (scale < 1)
+        scaleLayout(window, scale);
+    // The client area's place: Qt takes a move() for the frame's place only
+    // where it knows the frame already, which under X it does not yet.
+    const QPoint corner = centredFramePosition(available, window.size().grownBy(frame));
+    window.setGeometry(QRect(corner + QPoint(frame.left(), frame.top()), window.size()));
+}
