@@ -14,7 +14,7 @@
 
 namespace mistakes {
 
-constexpr ControlSpec control(std::string_view name, Kind kind, std::string_view container = {}, int focus = 0)
+constexpr ControlSpec control(std::string_view name, ControlKind kind, std::string_view container = {}, int focus = 0)
 {
     return {name, kind, container, 0, 0, 150, 150, u"", 0, rgb(0), rgb(0), Qt::AlignLeft, focus};
 }
@@ -29,31 +29,31 @@ constexpr int kPictures = 2;
 
 // Every other table is this one with one change.
 constexpr std::array kSound = {
-    control("Frame1", Kind::Frame),
-    control("Option1", Kind::Option, "Frame1", 1),
-    control("Label1", Kind::Label, "Frame1"),
-    control("Command1", Kind::Command, {}, 2),
+    control("Frame1", ControlKind::Frame),
+    control("Option1", ControlKind::Option, "Frame1", 1),
+    control("Label1", ControlKind::Label, "Frame1"),
+    control("Command1", ControlKind::Command, {}, 2),
 };
 constexpr std::array kSoundStacking = {
     StackRun{"Image", 1, 2}, StackRun{"Frame", 1, 1}, StackRun{"Label", 1, 1},
     StackRun{"Option", 1, 1}, StackRun{"Command", 1, 1},
 };
 
-constexpr std::array kNoNumber = {kSound[0], control("Option", Kind::Option, "Frame1", 1), kSound[2], kSound[3]};
-constexpr std::array kNumberZero = {kSound[0], kSound[1], control("Label0", Kind::Label, "Frame1"), kSound[3]};
-constexpr std::array kOtherKindsWord = {kSound[0], kSound[1], kSound[2], control("Option2", Kind::Command, {}, 2)};
-constexpr std::array kSameName = {kSound[0], kSound[1], control("Option1", Kind::Option, "Frame1"), kSound[3]};
+constexpr std::array kNoNumber = {kSound[0], control("Option", ControlKind::Option, "Frame1", 1), kSound[2], kSound[3]};
+constexpr std::array kNumberZero = {kSound[0], kSound[1], control("Label0", ControlKind::Label, "Frame1"), kSound[3]};
+constexpr std::array kOtherKindsWord = {kSound[0], kSound[1], kSound[2], control("Option2", ControlKind::Command, {}, 2)};
+constexpr std::array kSameName = {kSound[0], kSound[1], control("Option1", ControlKind::Option, "Frame1"), kSound[3]};
 // The only label, numbered 2: the arrays of labels have no place for it.
-constexpr std::array kPastTheEnd = {kSound[0], kSound[1], control("Label2", Kind::Label, "Frame1"), kSound[3]};
+constexpr std::array kPastTheEnd = {kSound[0], kSound[1], control("Label2", ControlKind::Label, "Frame1"), kSound[3]};
 // Label2 missing: three labels, numbered 1, 3, 4.
-constexpr std::array kGap = {kSound[0], kSound[1], kSound[2], control("Label3", Kind::Label, "Frame1"),
-                             control("Label4", Kind::Label, "Frame1"), kSound[3]};
-constexpr std::array kMisspeltContainer = {kSound[0], kSound[1], control("Label1", Kind::Label, "Frame 1"),
+constexpr std::array kGap = {kSound[0], kSound[1], kSound[2], control("Label3", ControlKind::Label, "Frame1"),
+                             control("Label4", ControlKind::Label, "Frame1"), kSound[3]};
+constexpr std::array kMisspeltContainer = {kSound[0], kSound[1], control("Label1", ControlKind::Label, "Frame 1"),
                                            kSound[3]};
-constexpr std::array kContainerNoFrame = {kSound[0], kSound[1], control("Label1", Kind::Label, "Option1"),
+constexpr std::array kContainerNoFrame = {kSound[0], kSound[1], control("Label1", ControlKind::Label, "Option1"),
                                           kSound[3]};
 constexpr std::array kContainerAfter = {kSound[1], kSound[0], kSound[2], kSound[3]};
-constexpr std::array kSameFocus = {kSound[0], kSound[1], kSound[2], control("Command1", Kind::Command, {}, 1)};
+constexpr std::array kSameFocus = {kSound[0], kSound[1], kSound[2], control("Command1", ControlKind::Command, {}, 1)};
 constexpr std::array kLabelForMisspelt = {kSound[0], kSound[1], labelling(kSound[2], "Option2"), kSound[3]};
 constexpr std::array kLabelForFrame = {kSound[0], kSound[1], labelling(kSound[2], "Frame1"), kSound[3]};
 constexpr std::array kMisspeltRun = {kSoundStacking[0], kSoundStacking[1], StackRun{"Lable", 1, 1},

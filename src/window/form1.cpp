@@ -145,7 +145,7 @@ void Form1::buildControls()
         const QString caption = toQString(spec.caption);
         const int n = numberOf(spec.name, spec.kind);
         switch (spec.kind) {
-        case Kind::Frame: {
+        case ControlKind::Frame: {
             auto* frame = new QGroupBox(caption, container);
             paint(frame, spec, false);
             frame->setStyleSheet(frameStyle(spec));
@@ -153,7 +153,7 @@ void Form1::buildControls()
             place(frame, spec, name);
             break;
         }
-        case Kind::Option: {
+        case ControlKind::Option: {
             auto* option = new QRadioButton(caption, container);
             paint(option, spec, true);
             option->setStyleSheet(optionStyle(spec));
@@ -161,7 +161,7 @@ void Form1::buildControls()
             place(option, spec, name);
             break;
         }
-        case Kind::Command: {
+        case ControlKind::Command: {
             auto* command = new QPushButton(caption, container);
             // Enter and Esc are bound to no button.
             command->setAutoDefault(false);
@@ -171,7 +171,7 @@ void Form1::buildControls()
             place(command, spec, name);
             break;
         }
-        case Kind::Label: {
+        case ControlKind::Label: {
             auto* label = new QLabel(caption, container);
             // Shown exactly as held: no rich text, lines broken at word
             // boundaries from the top, cut off at the bottom edge.
@@ -183,7 +183,7 @@ void Form1::buildControls()
             place(label, spec, name);
             break;
         }
-        case Kind::Picture:
+        case ControlKind::Picture:
             break;
         }
     }

@@ -17,7 +17,7 @@
 #include <span>
 #include <string_view>
 
-enum class Kind { Frame, Option, Command, Label, Picture };
+enum class ControlKind { Frame, Option, Command, Label, Picture };
 
 // A colour of the layout: a fixed RGB value or one of the system's colours.
 struct Colour {
@@ -29,7 +29,7 @@ constexpr Colour systemColour(QPalette::ColorRole role) { return {role, 0}; }
 
 struct ControlSpec {
     std::string_view name;       // e.g. "Option5"
-    Kind kind;
+    ControlKind kind;
     std::string_view container;  // empty: the window itself
     int left, top, width, height; // twips, relative to the container
     std::u16string_view caption;
@@ -78,45 +78,45 @@ constexpr Qt::Alignment Centred = Qt::AlignCenter;
 // clang-format off
 inline constexpr auto kControls = std::to_array<ControlSpec>({
 //   name        kind            container   left   top  width height caption                        pt     background  text        align      focus  later caption, label for, description
-    {"Frame1",   Kind::Frame,    "",          240,    0, 4455,  975, u"выбор уровня сложности",    12,    NavyBack,   DarkRed,    TopLeft,    0},
-    {"Option1",  Kind::Option,   "Frame1",    120,  480, 1335,  375, u"простой",                   9.75,  Neutral,    Navy,       TopLeft,    1},
-    {"Option2",  Kind::Option,   "Frame1",   1560,  480, 1335,  375, u"средний",                   9.75,  Neutral,    Navy,       TopLeft,    2},
-    {"Option3",  Kind::Option,   "Frame1",   3000,  480, 1335,  375, u"сложный",                   9.75,  Neutral,    Navy,       TopLeft,    3},
-    {"Frame2",   Kind::Frame,    "",         4920,    0, 6855, 1815, u"вопрос",                    12,    NavyBack,   DarkRed,    TopLeft,    0},
-    {"Label1",   Kind::Label,    "Frame2",    120,  360, 6615, 1335, u"",                          18,    Neutral,    Navy,       TopLeft,    0},
-    {"Frame3",   Kind::Frame,    "",         4920, 1920, 6855, 5055, u"варианты ответов",          12,    NavyBack,   DarkRed,    TopLeft,    0},
-    {"Option4",  Kind::Option,   "Frame3",    120,  600,  855,  615, u"A",                         18,    Neutral,    Navy,       TopLeft,    4},
+    {"Frame1",   ControlKind::Frame,    "",          240,    0, 4455,  975, u"выбор уровня сложности",    12,    NavyBack,   DarkRed,    TopLeft,    0},
+    {"Option1",  ControlKind::Option,   "Frame1",    120,  480, 1335,  375, u"простой",                   9.75,  Neutral,    Navy,       TopLeft,    1},
+    {"Option2",  ControlKind::Option,   "Frame1",   1560,  480, 1335,  375, u"средний",                   9.75,  Neutral,    Navy,       TopLeft,    2},
+    {"Option3",  ControlKind::Option,   "Frame1",   3000,  480, 1335,  375, u"сложный",                   9.75,  Neutral,    Navy,       TopLeft,    3},
+    {"Frame2",   ControlKind::Frame,    "",         4920,    0, 6855, 1815, u"вопрос",                    12,    NavyBack,   DarkRed,    TopLeft,    0},
+    {"Label1",   ControlKind::Label,    "Frame2",    120,  360, 6615, 1335, u"",                          18,    Neutral,    Navy,       TopLeft,    0},
+    {"Frame3",   ControlKind::Frame,    "",         4920, 1920, 6855, 5055, u"варианты ответов",          12,    NavyBack,   DarkRed,    TopLeft,    0},
+    {"Option4",  ControlKind::Option,   "Frame3",    120,  600,  855,  615, u"A",                         18,    Neutral,    Navy,       TopLeft,    4},
     // Each answer text names its option: a screen reader reads "A" with the answer.
-    {"Label2",   Kind::Label,    "Frame3",   1080,  360, 5655, 1095, u"",                          15,    Neutral,    Navy,       TopLeft,    0, u"", "Option4"},
-    {"Option5",  Kind::Option,   "Frame3",    120, 1800,  855,  615, u"B",                         18,    Neutral,    Navy,       TopLeft,    5},
-    {"Label3",   Kind::Label,    "Frame3",   1080, 1560, 5655, 1095, u"",                          15,    Neutral,    Navy,       TopLeft,    0, u"", "Option5"},
-    {"Option6",  Kind::Option,   "Frame3",    120, 3000,  855,  615, u"C",                         18,    Neutral,    Navy,       TopLeft,    6},
-    {"Label4",   Kind::Label,    "Frame3",   1080, 2760, 5655,  975, u"",                          15,    Neutral,    Navy,       TopLeft,    0, u"", "Option6"},
-    {"Option7",  Kind::Option,   "Frame3",    120, 3960,  855,  615, u"D",                         18,    Neutral,    Navy,       TopLeft,    7},
-    {"Label5",   Kind::Label,    "Frame3",   1080, 3840, 5655,  975, u"",                          15,    Neutral,    Navy,       TopLeft,    0, u"", "Option7"},
-    {"Command1", Kind::Command,  "",          360, 6120, 2055,  615, u"оценка",                    15,    DarkRed,    ButtonText, TopLeft,    8,
+    {"Label2",   ControlKind::Label,    "Frame3",   1080,  360, 5655, 1095, u"",                          15,    Neutral,    Navy,       TopLeft,    0, u"", "Option4"},
+    {"Option5",  ControlKind::Option,   "Frame3",    120, 1800,  855,  615, u"B",                         18,    Neutral,    Navy,       TopLeft,    5},
+    {"Label3",   ControlKind::Label,    "Frame3",   1080, 1560, 5655, 1095, u"",                          15,    Neutral,    Navy,       TopLeft,    0, u"", "Option5"},
+    {"Option6",  ControlKind::Option,   "Frame3",    120, 3000,  855,  615, u"C",                         18,    Neutral,    Navy,       TopLeft,    6},
+    {"Label4",   ControlKind::Label,    "Frame3",   1080, 2760, 5655,  975, u"",                          15,    Neutral,    Navy,       TopLeft,    0, u"", "Option6"},
+    {"Option7",  ControlKind::Option,   "Frame3",    120, 3960,  855,  615, u"D",                         18,    Neutral,    Navy,       TopLeft,    7},
+    {"Label5",   ControlKind::Label,    "Frame3",   1080, 3840, 5655,  975, u"",                          15,    Neutral,    Navy,       TopLeft,    0, u"", "Option7"},
+    {"Command1", ControlKind::Command,  "",          360, 6120, 2055,  615, u"оценка",                    15,    DarkRed,    ButtonText, TopLeft,    8,
         u"", "", u"показать оценку за тест"},
-    {"Command2", Kind::Command,  "",         2520, 6120, 2055,  615, u"начать",                    15,    Green,      ButtonText, TopLeft,    9,
+    {"Command2", ControlKind::Command,  "",         2520, 6120, 2055,  615, u"начать",                    15,    Green,      ButtonText, TopLeft,    9,
         u"ввод", "", u"начать тест или ввести выбранный ответ"},
-    {"Command3", Kind::Command,  "",         1440, 6120, 2055,  615, u"Ok",                        15,    Neutral,    ButtonText, TopLeft,   10,
+    {"Command3", ControlKind::Command,  "",         1440, 6120, 2055,  615, u"Ok",                        15,    Neutral,    ButtonText, TopLeft,   10,
         u"", "", u"перейти к выбору уровня"},
-    {"Label6",   Kind::Label,    "",          600, 7200, 1095,  375, u"1",                         12,    Neutral,    White,      Centred,    0},
-    {"Label7",   Kind::Label,    "",         1680, 7200, 1095,  375, u"2",                         12,    Neutral,    White,      Centred,    0},
-    {"Label8",   Kind::Label,    "",         2760, 7200, 1095,  375, u"3",                         12,    Neutral,    White,      Centred,    0},
-    {"Label9",   Kind::Label,    "",         3840, 7200, 1095,  375, u"4",                         12,    Neutral,    White,      Centred,    0},
-    {"Label10",  Kind::Label,    "",         4920, 7200, 1095,  375, u"5",                         12,    Neutral,    White,      Centred,    0},
-    {"Label11",  Kind::Label,    "",         6000, 7200, 1095,  375, u"6",                         12,    Neutral,    White,      Centred,    0},
-    {"Label12",  Kind::Label,    "",         7080, 7200, 1095,  375, u"7",                         12,    Neutral,    White,      Centred,    0},
-    {"Label13",  Kind::Label,    "",         8160, 7200, 1095,  375, u"8",                         12,    Neutral,    White,      Centred,    0},
-    {"Label14",  Kind::Label,    "",         9240, 7200, 1095,  375, u"9",                         12,    Neutral,    White,      Centred,    0},
-    {"Label15",  Kind::Label,    "",        10320, 7200, 1095,  375, u"10",                        12,    Neutral,    White,      Centred,    0},
+    {"Label6",   ControlKind::Label,    "",          600, 7200, 1095,  375, u"1",                         12,    Neutral,    White,      Centred,    0},
+    {"Label7",   ControlKind::Label,    "",         1680, 7200, 1095,  375, u"2",                         12,    Neutral,    White,      Centred,    0},
+    {"Label8",   ControlKind::Label,    "",         2760, 7200, 1095,  375, u"3",                         12,    Neutral,    White,      Centred,    0},
+    {"Label9",   ControlKind::Label,    "",         3840, 7200, 1095,  375, u"4",                         12,    Neutral,    White,      Centred,    0},
+    {"Label10",  ControlKind::Label,    "",         4920, 7200, 1095,  375, u"5",                         12,    Neutral,    White,      Centred,    0},
+    {"Label11",  ControlKind::Label,    "",         6000, 7200, 1095,  375, u"6",                         12,    Neutral,    White,      Centred,    0},
+    {"Label12",  ControlKind::Label,    "",         7080, 7200, 1095,  375, u"7",                         12,    Neutral,    White,      Centred,    0},
+    {"Label13",  ControlKind::Label,    "",         8160, 7200, 1095,  375, u"8",                         12,    Neutral,    White,      Centred,    0},
+    {"Label14",  ControlKind::Label,    "",         9240, 7200, 1095,  375, u"9",                         12,    Neutral,    White,      Centred,    0},
+    {"Label15",  ControlKind::Label,    "",        10320, 7200, 1095,  375, u"10",                        12,    Neutral,    White,      Centred,    0},
     // The credit line's text is set by Form1 (it carries the version).
-    {"Label16",  Kind::Label,    "",         3240, 7800, 4935,  375, u"",                          0,     NavyBack,   Highlight,  TopLeft,    0},
+    {"Label16",  ControlKind::Label,    "",         3240, 7800, 4935,  375, u"",                          0,     NavyBack,   Highlight,  TopLeft,    0},
 });
 
 // The geometry every Image<n> shares.
 inline constexpr ControlSpec kPictureControl =
-    {"Image",    Kind::Picture,  "",          240, 1320, 4455, 4455, u"",                          0,     NavyBack,   NavyBack,   TopLeft,    0};
+    {"Image",    ControlKind::Picture,  "",          240, 1320, 4455, 4455, u"",                          0,     NavyBack,   NavyBack,   TopLeft,    0};
 
 inline constexpr auto kStackingFromBottom = std::to_array<StackRun>({
     {"Image", 1, 4},   {"Label", 7, 15}, {"Image", 5, 39},  {"Label", 6, 6},
@@ -132,21 +132,21 @@ using layout_table::kPictureControl;
 using layout_table::kStackingFromBottom;
 
 // The word a control's name starts with, by kind: "Option" for Option5.
-constexpr std::string_view kindWord(Kind kind)
+constexpr std::string_view kindWord(ControlKind kind)
 {
     switch (kind) {
-    case Kind::Frame: return "Frame";
-    case Kind::Option: return "Option";
-    case Kind::Command: return "Command";
-    case Kind::Label: return "Label";
-    case Kind::Picture: return "Image";
+    case ControlKind::Frame: return "Frame";
+    case ControlKind::Option: return "Option";
+    case ControlKind::Command: return "Command";
+    case ControlKind::Label: return "Label";
+    case ControlKind::Picture: return "Image";
     }
     return {};
 }
 
 // The number in a control's name, 12 for "Label12"; 0 where the name is not
 // its kind's word followed by a number from 1 on.
-constexpr int numberOf(std::string_view name, Kind kind)
+constexpr int numberOf(std::string_view name, ControlKind kind)
 {
     const std::string_view word = kindWord(kind);
     if (!name.starts_with(word) || name.size() == word.size() || name[word.size()] == '0')
@@ -161,7 +161,7 @@ constexpr int numberOf(std::string_view name, Kind kind)
 }
 
 // How many controls of `kind` a table has; the pictures are not rows.
-constexpr int countOf(std::span<const ControlSpec> controls, Kind kind)
+constexpr int countOf(std::span<const ControlSpec> controls, ControlKind kind)
 {
     int count = 0;
     for (const ControlSpec& c : controls)
@@ -222,7 +222,7 @@ constexpr LayoutCheck firstLayoutMistake(std::span<const ControlSpec> controls, 
             return {LayoutMistake::NumberNotNext, i};
         if (!c.container.empty()) {
             const int container = find(c.container);
-            if (container < 0 || controls[std::size_t(container)].kind != Kind::Frame)
+            if (container < 0 || controls[std::size_t(container)].kind != ControlKind::Frame)
                 return {LayoutMistake::ContainerNotFound, i};
             if (container > i)
                 return {LayoutMistake::ContainerAfterContents, i};
@@ -232,7 +232,7 @@ constexpr LayoutCheck firstLayoutMistake(std::span<const ControlSpec> controls, 
                 return {LayoutMistake::SameFocusPlace, i};
         if (!c.labelFor.empty()) {
             const int named = find(c.labelFor);
-            if (c.kind != Kind::Label || named < 0 || controls[std::size_t(named)].focus == 0)
+            if (c.kind != ControlKind::Label || named < 0 || controls[std::size_t(named)].focus == 0)
                 return {LayoutMistake::LabelForNoControl, i};
         }
     }
@@ -241,7 +241,7 @@ constexpr LayoutCheck firstLayoutMistake(std::span<const ControlSpec> controls, 
         if (run.first < 1 || run.first > run.last)
             return {LayoutMistake::StackingNamesNoControl, r};
         for (int n = run.first; n <= run.last; ++n) {
-            bool found = run.prefix == kindWord(Kind::Picture) && n <= pictureCount;
+            bool found = run.prefix == kindWord(ControlKind::Picture) && n <= pictureCount;
             for (const ControlSpec& c : controls)
                 found = found || (kindWord(c.kind) == run.prefix && numberOf(c.name, c.kind) == n);
             if (!found)
@@ -289,10 +289,10 @@ consteval bool layoutIsSound(std::span<const ControlSpec> controls, int pictureC
 
 // How many controls of each kind the window has: the sizes of Form1's arrays
 // of controls, which are indexed by the number in the name (0 stays empty).
-constexpr int kFrameCount = countOf(kControls, Kind::Frame);
-constexpr int kOptionCount = countOf(kControls, Kind::Option);
-constexpr int kCommandCount = countOf(kControls, Kind::Command);
-constexpr int kLabelCount = countOf(kControls, Kind::Label);
+constexpr int kFrameCount = countOf(kControls, ControlKind::Frame);
+constexpr int kOptionCount = countOf(kControls, ControlKind::Option);
+constexpr int kCommandCount = countOf(kControls, ControlKind::Command);
+constexpr int kLabelCount = countOf(kControls, ControlKind::Label);
 
 // The row of the control named `name`. Evaluated while compiling: a name
 // that is not in the table stops the build.
