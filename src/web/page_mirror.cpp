@@ -1,0 +1,50 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "web/page_mirror.h"
+
+#include "window/mirror.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <string>
+
+namespace {
+
+QPointer<QWidget> mirrored;
+
+void sendSnapshot()
+{
+    if (!mirrored)
+        return;
+    // The page makes its mirror before the program starts; a page without
+    // one gets nothing.
+    const emscripten::val mirror = emscripten::val::module_property("emtestMirror");
+    if (mirror.isUndefined() || mirror.isNull())
+        return;
+    mirror.call<void>("update", mirrorJson(mirrorSnapshot(*mirrored)).toStdString());
+}
+
+// Called by the page when a screen reader presses an element of its copy.
+bool activate(const std::string& id)
+{
+    return mirrored && mirrorActivate(*mirrored, QString::fromStdString(id));
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(emtest_page_mirror)
+{
+    emscripten::function("emtestActivate", &activate);
+}
+
+void mirrorIntoPage(QWidget& window)
+{
+    mirrored = &window;
+    watchAccessibility(sendSnapshot);
+    sendSnapshot();
+}
