@@ -89,8 +89,10 @@ wasm)
     # The browser gives a program no threads unless the page is served with
     # cross-origin isolation, which a file opened from disk never has. The
     # wasm platform plugin draws only through WebGL, so OpenGL stays on.
+    # Its drag and drop needs the MIME types, though not their database.
     target_options=(-DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten -DFEATURE_thread=OFF -DFEATURE_ico=OFF
-                    -DFEATURE_process=OFF -DFEATURE_opengl=ON)
+                    -DFEATURE_process=OFF -DFEATURE_opengl=ON
+                    -DFEATURE_mimetype=ON -DFEATURE_mimetype_database=OFF)
     ;;
 *)
     say "build_qt.sh: unknown target '$target' (windows or wasm)"
