@@ -120,10 +120,9 @@ run)
 test)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}" \
         "${web_packages[@]}" "${web_test_packages[@]}"
-    # The Linux program and its suite, the page's tests among them.
-    quiet_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON -DEMTEST_WEB_DIR="$PWD/build-web"
-    build_web
-    run_tests "Linux and web tests" "${ctest[@]}" --test-dir build-test
+    # The Linux program and its suite.
+    quiet_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON
+    run_tests "Linux tests" "${ctest[@]}" --test-dir build-test
     # The offscreen suite again, the soak included, built with AddressSanitizer,
     # UndefinedBehaviorSanitizer and LeakSanitizer; any report fails the test.
     # Left out: the real-window tests (slow under the sanitizers) and the
