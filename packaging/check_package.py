@@ -310,9 +310,9 @@ TEXT_NOTICES = {"verbatim"}
 
 
 def licence_text(text):
-    """A licence text as the copyright file holds it: no trailing blanks on
-    a line, none before or after."""
-    return re.sub(r"[ \t\r]+\n", "\n", text).strip()
+    """A licence text as the copyright file holds it: tabs as spaces (lintian
+    rejects tabs there), no trailing blanks on a line, none before or after."""
+    return re.sub(r"[ \t\r]+\n", "\n", text.expandtabs()).strip()
 
 
 def reuse_licences(source_dir):
