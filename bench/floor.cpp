@@ -14,7 +14,9 @@
 
 int main(int argc, char* argv[])
 {
+    probe::phase("main");
     QApplication app(argc, argv);
+    probe::phase("application");
     QWidget window;
     window.resize(800, 539);
     auto* picture = new QLabel(&window);
@@ -29,7 +31,9 @@ int main(int argc, char* argv[])
         x += 144;
     }
     window.move(window.screen()->availableGeometry().center() - window.rect().center());
+    probe::phase("window");
     probe::onFirstFrame(&window);
     window.show();
+    probe::phase("shown");
     return app.exec();
 }

@@ -18,11 +18,16 @@ namespace probe {
 
 namespace {
 
-long long monotonicNs()
+// A line of /proc/self/status, in KiB.
+long statusKb(const char* field)
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000000000LL + now.tv_nsec;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
+    return -1;
 }
 
 class FirstFrame : public QObject {
@@ -39,8 +44,8 @@ protected:
             QTimer::singleShot(0, this, [this] {
                 std::printf("first_frame_ns %lld\nrss_first_frame_kb %ld\n", monotonicNs(), peakRssKb());
                 std::fflush(stdout);
-                // For whole-process timers (perf stat): end here, without
-                // waiting for the pictures still decoding.
+                // For whole-process timers (perf stat): end here, with no
+                // tidying up to count.
                 if (qEnvironmentVariableIsSet("BENCH_EXIT_AT_FIRST_FRAME"))
                     _exit(0);
                 if (next_)
@@ -64,15 +69,26 @@ void onFirstFrame(QWidget* window, std::function<void()> next)
     window->installEventFilter(new FirstFrame(window, std::move(next)));
 }
 
+long long monotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+void phase(const char* name)
+{
+    std::printf("phase %s %lld\n", name, monotonicNs());
+}
+
 long peakRssKb()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
+    return statusKb("VmHWM:");
+}
+
+long rssKb()
+{
+    return statusKb("VmRSS:");
 }
 
 long heapInUse()

@@ -1,20 +1,29 @@
 // SPDX-FileCopyrightText: 2026 the emtest project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "messages.h"
 #include "window/appearance.h"
 #include "window/form1.h"
 #include "window/placement.h"
+#ifdef Q_OS_WASM
+#include "web/page_mirror.h"
+#endif
 
 #include <QApplication>
 #include <QList>
 #include <QMessageLogContext>
+#include <QRegularExpression>
 #include <QScreen>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 
-#ifdef Q_OS_UNIX
+#if defined(Q_OS_UNIX) && !defined(Q_OS_WASM)
+#define EMTEST_HOLD_STANDARD_ERROR
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -22,12 +31,12 @@
 namespace {
 
 // Without a display (none set, an X server that refuses the connection, an
-// unknown or broken platform plugin) the toolkit gives up while the
-// application object is being made, with several lines that end in advice to
-// reinstall it: no help to a pupil at a text console or over ssh. So while
-// it starts, its messages are held back, and so is what the libraries under
-// it write straight to standard error (Xlib prints an X server's refusal
-// there). If it gives up, the program says in one line what is missing and
+// unknown platform plugin) the toolkit gives up while the application object
+// is being made, with several lines that end in advice to reinstall it: no
+// help to a pupil at a text console or over ssh. So while it starts, its
+// messages are held back, and so is what the libraries under it write
+// straight to standard error (the X library prints an X server's refusal
+// there). If it gives up, the program says in one line what failed and
 // exits with status 1; otherwise everything held goes out as it would have.
 struct HeldMessage {
     QtMsgType type;
@@ -40,97 +49,179 @@ struct HeldMessage {
 
 struct Start {
     std::mutex mutex;
-    QtMessageHandler toolkit = nullptr;
+    std::atomic<bool> holding = true;
     QList<HeldMessage> messages;
-    QString platformReason; // the toolkit's first word on its platform plugin
-#ifdef Q_OS_UNIX
-    int standardError = -1; // the real one, while a pipe stands in for it
+    QString platformNamedBy; // "-platform", "QT_QPA_PLATFORM" or empty
+#ifdef EMTEST_HOLD_STANDARD_ERROR
+    int standardError = -1; // the real one while a pipe stands in for it; -1: it was closed
     int pipeOut = -1;
 #endif
 } start;
 
-#ifdef Q_OS_UNIX
-void holdStandardError()
+QtMessageHandler toolkit = nullptr;
+
+#ifdef EMTEST_HOLD_STANDARD_ERROR
+// The program's own descriptors lie above the standard three, so that one
+// never stands in for standard error however the program was started (a
+// closed descriptor 2 would be the next one given out), and are closed on exec.
+int ownDescriptor(int fd)
 {
-    int ends[2];
-    if (pipe(ends) != 0)
-        return;
-    // A library that says more than the pipe holds loses the rest rather
-    // than wait for a reader.
-    fcntl(ends[1], F_SETFL, O_NONBLOCK);
-    fcntl(ends[0], F_SETFL, O_NONBLOCK);
-    start.standardError = dup(STDERR_FILENO);
-    dup2(ends[1], STDERR_FILENO);
-    close(ends[1]);
-    start.pipeOut = ends[0];
+    if (fd < 0 || fd > STDERR_FILENO)
+        return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    close(fd);
+    return moved;
 }
 
+void holdStandardError()
+{
+    // A library that says more than the pipe holds loses the rest rather
+    // than wait for a reader.
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    const int in = ownDescriptor(ends[0]);
+    const int out = ownDescriptor(ends[1]);
+    const int saved = standardErrorIsOpen() ? fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1) : -1;
+    if (in < 0 || out < 0 || (standardErrorIsOpen() && saved < 0) || dup3(out, STDERR_FILENO, O_CLOEXEC) < 0) {
+        for (int fd : {in, out, saved})
+            if (fd >= 0)
+                close(fd);
+        return;
+    }
+    close(out);
+    start.standardError = saved;
+    start.pipeOut = in;
+}
+
+// Puts standard error back as it was (closed, if it was) and returns what
+// was said into the pipe meanwhile.
 QByteArray releaseStandardError()
 {
-    QByteArray held;
-    if (start.standardError < 0)
-        return held;
-    dup2(start.standardError, STDERR_FILENO);
-    close(start.standardError);
-    start.standardError = -1;
+    QByteArray said;
+    if (start.pipeOut < 0)
+        return said;
+    if (start.standardError >= 0) {
+        dup2(start.standardError, STDERR_FILENO);
+        close(start.standardError);
+    } else {
+        close(STDERR_FILENO);
+    }
     char buffer[4096];
     for (ssize_t n; (n = read(start.pipeOut, buffer, sizeof buffer)) > 0;)
-        held.append(buffer, n);
+        said.append(buffer, n);
     close(start.pipeOut);
-    return held;
+    start.pipeOut = start.standardError = -1;
+    return said;
 }
 #else
 void holdStandardError() {}
 QByteArray releaseStandardError() { return {}; }
 #endif
 
-void holdStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// What failed, in a few words: the toolkit warns once for each platform it
+// tries and cannot use, and its last word names the platforms it knows.
+QString whatFailed(const QString& lastWord, const QByteArray& saidByLibraries)
 {
-    std::lock_guard lock(start.mutex);
-    if (type != QtFatalMsg) {
-        start.messages.append({type, context.file, context.line, context.function, context.category, message});
-        if (start.platformReason.isEmpty() && (type == QtWarningMsg || type == QtCriticalMsg) && context.category &&
-            qstrncmp(context.category, "qt.qpa", 6) == 0)
-            start.platformReason = message;
-        return;
+    static const QRegularExpression unknown(QStringLiteral("^Could not find the Qt platform plugin \"([^\"]*)\""));
+    static const QRegularExpression noConnection(QStringLiteral("^could not connect to display(.*)$"));
+    static const QRegularExpression known(QStringLiteral("Available platform plugins are: ([^\n]*)\\."));
+    const QString serverSaid =
+        QString::fromUtf8(saidByLibraries).section(QLatin1Char('\n'), 0, 0, QString::SectionSkipEmpty).trimmed();
+    QStringList reasons;
+    bool unknownPlatform = false;
+    for (const HeldMessage& m : std::as_const(start.messages)) {
+        if ((m.type != QtWarningMsg && m.type != QtCriticalMsg) || !m.category ||
+            !std::string_view(m.category).starts_with("qt.qpa"))
+            continue;
+        const QString said = m.text.section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (const QRegularExpressionMatch match = unknown.match(said); match.hasMatch()) {
+            unknownPlatform = true;
+            reasons << QStringLiteral("unknown platform \"%1\"").arg(match.captured(1)) +
+                           (start.platformNamedBy.isEmpty() ? QString() : QStringLiteral(" given by ") + start.platformNamedBy);
+        } else if (const QRegularExpressionMatch match = noConnection.match(said); match.hasMatch()) {
+            const QString display = match.captured(1).trimmed();
+            if (display.isEmpty())
+                reasons << QStringLiteral("DISPLAY is not set");
+            else
+                reasons << QStringLiteral("could not connect to display ") + display +
+                               (serverSaid.isEmpty() ? QString() : QStringLiteral(": ") + serverSaid);
+        } else {
+            reasons << said;
+        }
     }
-    QString reason = start.platformReason;
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if ((platform.isEmpty() || platform.startsWith("xcb")) && qEnvironmentVariableIsEmpty("DISPLAY"))
-        reason = QStringLiteral("DISPLAY is not set");
-    else if (reason.isEmpty())
-        reason = message.section(QLatin1Char('\n'), 0, 0);
-    const QString said = QString::fromLocal8Bit(releaseStandardError()).section(QLatin1Char('\n'), 0, 0, QString::SectionSkipEmpty);
-    if (!said.isEmpty())
-        reason += QStringLiteral(": ") + said;
-    std::fprintf(stderr, "emtest: нет графического дисплея / no graphical display (%s)\n",
-                 qPrintable(reason.simplified()));
-    std::fflush(stderr);
-    std::_Exit(1); // the toolkit is half made: there is nothing to tidy
+    if (reasons.isEmpty())
+        reasons << lastWord.section(QLatin1Char('\n'), 0, 0, QString::SectionSkipEmpty);
+    if (const QRegularExpressionMatch match = known.match(lastWord); unknownPlatform && match.hasMatch())
+        reasons << QStringLiteral("known: ") + match.captured(1);
+    return reasons.join(QStringLiteral("; ")).simplified();
 }
 
-void holdStartMessages()
+// Every message goes through here: the program's own straight out, the
+// toolkit's held back while it starts and then handed to its own handler.
+// With standard error closed from the start, the toolkit's go nowhere.
+void output(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    start.toolkit = qInstallMessageHandler(holdStartMessage);
+    if (context.category && std::string_view(context.category) == lcEmtest().categoryName()) {
+        writeMessageLine(text);
+        return;
+    }
+    if (start.holding) {
+        std::lock_guard lock(start.mutex);
+        if (start.holding) {
+            if (type == QtFatalMsg) {
+                const QByteArray said = releaseStandardError();
+                writeMessageLine(messageLine(Message::NoDisplay, {whatFailed(text, said)}));
+                std::_Exit(messageSpec(Message::NoDisplay).exitStatus); // the toolkit is half made: nothing to tidy
+            }
+            start.messages.append({type, context.file, context.line, context.function, context.category, text});
+            return;
+        }
+    }
+    if (standardErrorIsOpen())
+        toolkit(type, context, text);
+}
+
+void holdStartMessages(int argc, char* argv[])
+{
+#ifdef EMTEST_HOLD_STANDARD_ERROR
+    // Standard output or error may be a pipe whose reader has gone: a write
+    // there fails and is let go, rather than end the program.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    noteWhetherStandardErrorIsOpen();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
+            start.platformNamedBy = QStringLiteral("-platform");
+    if (start.platformNamedBy.isEmpty() && !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        start.platformNamedBy = QStringLiteral("QT_QPA_PLATFORM");
+    toolkit = qInstallMessageHandler(output);
     holdStandardError();
 }
 
 void releaseStartMessages()
 {
-    qInstallMessageHandler(start.toolkit);
-    std::lock_guard lock(start.mutex);
-    const QByteArray said = releaseStandardError();
-    std::fwrite(said.constData(), 1, std::size_t(said.size()), stderr);
-    for (const HeldMessage& m : std::as_const(start.messages))
-        start.toolkit(m.type, QMessageLogContext(m.file, m.line, m.function, m.category), m.text);
-    start.messages.clear();
+    QList<HeldMessage> held;
+    QByteArray said;
+    {
+        std::lock_guard lock(start.mutex);
+        start.holding = false;
+        said = releaseStandardError();
+        held.swap(start.messages);
+    }
+    if (standardErrorIsOpen()) {
+        std::fwrite(said.constData(), 1, std::size_t(said.size()), stderr);
+        std::fflush(stderr);
+        for (const HeldMessage& m : std::as_const(held))
+            toolkit(m.type, QMessageLogContext(m.file, m.line, m.function, m.category), m.text);
+    }
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    holdStartMessages();
+    holdStartMessages(argc, argv);
     QApplication app(argc, argv);
     releaseStartMessages();
     // Ties the window to its menu entry (and icon) where the desktop asks.
@@ -141,5 +232,10 @@ int main(int argc, char* argv[])
     // Whole on the screen with its frame, and centred there.
     placeOnScreen(form);
     form.show();
+#ifdef Q_OS_WASM
+    // The browser hears nothing from the toolkit's accessibility: the page
+    // keeps a copy of the window's tree for screen readers.
+    mirrorIntoPage(form);
+#endif
     return app.exec();
 }

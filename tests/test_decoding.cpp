@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 the emtest project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The picture decoding thread: a picture that fails, a window that goes
-// while pictures decode, a second window after the first gave its pages back.
+// The pictures as the window shows them: decoded when first painted, at the
+// window's pixel size, released once covered, a picture that fails, and the
+// pages of the pictures' bytes given back.
+// The suite runs at 100 % and again at 200 % (QT_SCALE_FACTOR=2).
 
 #include "support/screen.h"
 #include "window/appearance.h"
@@ -11,27 +13,33 @@
 #include "window/layout.h"
 #include "window/picture.h"
 
-#include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
 constexpr QSize kSquare(297, 297);
 
-// What the program writes through the toolkit's messages while a test runs.
-QStringList messages;
-void keepMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+// The scale the run was started at: the tests check that the window has it,
+// so that the 200 % run cannot quietly run at 100 %.
+qreal startedScale()
 {
-    messages << message;
+    return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
 }
+
+// What the program writes through the toolkit's messages while one is alive.
+struct Messages {
+    Messages() { said.clear(); }
+    ~Messages() { qInstallMessageHandler(previous); }
+    static void keep(QtMsgType, const QMessageLogContext&, const QString& message) { said << message; }
+    static inline QStringList said;
+    const QtMessageHandler previous = qInstallMessageHandler(keep);
+};
 
 // The control's pixels, all in one colour: that colour; otherwise invalid.
 QColor onlyColour(QWidget& control)
@@ -45,9 +53,9 @@ QColor onlyColour(QWidget& control)
     return QColor(first);
 }
 
-QImage asRgb32(const QImage& image)
+bool samePixels(const QImage& a, const QImage& b)
 {
-    return image.convertToFormat(QImage::Format_RGB32);
+    return a.convertToFormat(QImage::Format_RGB32) == b.convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -56,167 +64,128 @@ class TestDecoding : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { setUpAppearance(); }
+    void everyStateShowsItsPicture_data();
+    void everyStateShowsItsPicture();
     void failedPicture_data();
     void failedPicture();
-    void stopsBetweenPictures_data();
-    void stopsBetweenPictures();
-    void windowClosedWhileDecodingReturnsPromptly();
-    void controlOutlivesItsWindow();
-    void secondWindowDecodesEveryPictureAlike();
     void pagesGivenBackOnlyWhereTheFileHasThem();
 };
 
-// A picture that cannot be decoded shows the window's navy and is reported
-// once, by name; the pictures after it still decode.
+void TestDecoding::everyStateShowsItsPicture_data()
+{
+    QTest::addColumn<Level>("level");
+    QTest::newRow("Simple") << Level::Simple;
+    QTest::newRow("Medium") << Level::Medium;
+    QTest::newRow("Hard") << Level::Hard;
+}
+
+// Through two whole tests at a level, a detour to another level included,
+// the frame the window paints after each click shows the picture in view,
+// decoded at the window's pixel size; the pictures it covers are not held.
+// The second test shows again the pictures the first released.
+void TestDecoding::everyStateShowsItsPicture()
+{
+    QFETCH(Level, level);
+    Form1 form;
+    showForm(form);
+    const qreal ratio = form.devicePixelRatioF();
+    QCOMPARE(ratio, startedScale());
+    const QRect square = form.Image(kTitleBanner)->geometry();
+    QCOMPARE(square.size(), kSquare);
+    const Level other = level == Level::Hard ? Level::Simple : Level(int(level) + 1);
+
+    auto check = [&](const QString& step) {
+        QCoreApplication::processEvents(); // the frame the click leads to
+        const int inView = pictureInView(form);
+        for (int n = 1; n < inView; ++n)
+            if (form.Image(n)->isVisible())
+                QVERIFY2(!form.Image(n)->holdsPicture(), qPrintable(step + QStringLiteral(": Image%1 held").arg(n)));
+        QVERIFY2(form.Image(inView)->holdsPicture(), qPrintable(step));
+        const QImage& picture = form.Image(inView)->picture();
+        QCOMPARE(picture.size(), kSquare * ratio);
+        QCOMPARE(picture.devicePixelRatio(), ratio);
+        const QImage shown = form.grab(square).toImage();
+        QCOMPARE(shown.size(), kSquare * ratio);
+        QVERIFY2(samePixels(shown, decodePicture(inView, kSquare, ratio)),
+                 qPrintable(step + QStringLiteral(": Image%1 not as decoded").arg(inView)));
+    };
+
+    check("welcome");
+    for (int test = 1; test <= 2; ++test) {
+        const QString name = QStringLiteral("test %1, ").arg(test);
+        click(form, form.Command(3));
+        check(name + "level choice");
+        click(form, form.Option(1 + int(other)));
+        check(name + "the other level");
+        click(form, form.Option(1 + int(level)));
+        check(name + "level chosen");
+        for (int press = 1; press <= 11; ++press) {
+            click(form, form.Option(4 + (press + test) % 4)); // some answers right, some wrong
+            click(form, form.Command(2));
+            check(name + QStringLiteral("press %1").arg(press));
+        }
+        click(form, form.Command(1));
+        check(name + "graded");
+    }
+}
+
 void TestDecoding::failedPicture_data()
 {
-    QTest::addColumn<int>("failing");
     QTest::addColumn<QString>("error");
     QTest::addColumn<PictureDecoder>("fail");
-
-    QTest::newRow("banner out of memory") << 1 << "std::bad_alloc"
-                                          << PictureDecoder([](int, QSize, qreal) -> QImage { throw std::bad_alloc(); });
-    QTest::newRow("no JPEG") << 7 << ""
+    QTest::newRow("out of memory") << "std::bad_alloc"
+                                   << PictureDecoder([](int, QSize, qreal) -> QImage { throw std::bad_alloc(); });
+    QTest::newRow("no JPEG") << ""
                              << PictureDecoder([](int, QSize size, qreal ratio) {
                                     return decodeJpeg("GIF89a, not a JPEG", size, ratio);
                                 });
-    QTest::newRow("not among the pictures") << 39 << "not among the program's pictures"
+    QTest::newRow("not among the pictures") << "not among the program's pictures"
                                             << PictureDecoder([](int, QSize size, qreal ratio) {
                                                    return decodePicture(40, size, ratio);
                                                });
-    QTest::newRow("something not an exception") << 20 << "unknown error"
+    QTest::newRow("something not an exception") << "unknown error"
                                                  << PictureDecoder([](int, QSize, qreal) -> QImage { throw 20; });
 }
 
+// A picture that cannot be decoded shows the window's navy and is reported
+// once, by name, however often it is painted, hidden and shown again.
 void TestDecoding::failedPicture()
 {
-    QFETCH(int, failing);
     QFETCH(QString, error);
     QFETCH(PictureDecoder, fail);
 
-    auto decoding = std::make_shared<PictureDecoding>(
-        kPictureCount, kSquare, 1.0, [&](int n, QSize size, qreal ratio) {
-            return n == failing ? fail(n, size, ratio) : decodePicture(n, size, ratio);
-        });
     QWidget window;
     window.resize(kSquare);
-    PictureControl failed(&window, decoding, failing);
+    PictureControl failed(&window, 7, fail);
     failed.setGeometry(QRect(QPoint(0, 0), kSquare));
-
-    messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
-    const QColor shown = onlyColour(failed);
-    failed.repaint();
-    onlyColour(failed);
-    qInstallMessageHandler(previous);
+    QColor shown, again;
+    QStringList said;
+    {
+        const Messages messages;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        shown = onlyColour(failed);
+        failed.hide();
+        failed.show();
+        failed.repaint();
+        again = onlyColour(failed);
+        said = messages.said;
+    }
 
     QCOMPARE(shown, QColor(colours::DarkNavy));
-    QCOMPARE(messages.size(), 1);
-    const QString name = QStringLiteral("Image%1.jpg").arg(failing, 2, 10, QLatin1Char('0'));
-    QVERIFY2(messages[0].startsWith("emtest: picture " + name + " could not be decoded: "), qPrintable(messages[0]));
+    QCOMPARE(again, QColor(colours::DarkNavy));
+    QCOMPARE(said.size(), 1);
+    const QString start = "emtest: picture Image07.jpg could not be decoded: ";
+    QVERIFY2(said[0].startsWith(start) && said[0].size() > start.size(), qPrintable(said[0]));
     if (!error.isEmpty())
-        QVERIFY2(messages[0].endsWith(error), qPrintable(messages[0]));
-    QVERIFY(decoding->picture(failing).isNull());
-
-    for (int n : {1, 2, 38, 39})
-        if (n != failing)
-            QCOMPARE(decoding->picture(n).size(), kSquare);
+        QVERIFY2(said[0].endsWith(error), qPrintable(said[0]));
+    QVERIFY(failed.picture().isNull());
+    QVERIFY(!failed.holdsPicture());
 }
 
-// A stop request is honoured between pictures, and while the thread waits
-// for the first frame. The slow decoder stands in for a slow machine; what
-// counts is how many pictures were decoded, not how long it took.
-void TestDecoding::stopsBetweenPictures_data()
-{
-    QTest::addColumn<bool>("started");
-    QTest::newRow("while decoding") << true;
-    QTest::newRow("before the first frame") << false;
-}
-
-void TestDecoding::stopsBetweenPictures()
-{
-    QFETCH(bool, started);
-    std::atomic<int> decoded = 0;
-    auto decoding = std::make_unique<PictureDecoding>(kPictureCount, kSquare, 1.0, [&](int, QSize, qreal) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ++decoded;
-        return QImage(kSquare, QImage::Format_RGB888);
-    });
-    decoding->picture(1);
-    if (started) {
-        decoding->start();
-        QTRY_VERIFY(decoded >= 3);
-    }
-    const int before = decoded;
-    decoding.reset();
-    // The picture in hand is finished; one more may have begun meanwhile.
-    QVERIFY2(decoded <= before + 2, qPrintable(QStringLiteral("%1 decoded before, %2 after").arg(before).arg(decoded)));
-    if (!started)
-        QCOMPARE(int(decoded), 1);
-}
-
-// The real window, closed right after its first frame set the decoding of
-// the other pictures going: it must not wait for them. Compared with the
-// time all pictures take in the same process, so that it holds on a slow
-// machine and under the sanitizers.
-void TestDecoding::windowClosedWhileDecodingReturnsPromptly()
-{
-    QElapsedTimer timer;
-    double allPictures = 0;
-    for (int i = 0; i < 2; ++i) { // the first time also loads the decoder
-        timer.start();
-        PictureDecoding all(kPictureCount, kSquare, 1.0);
-        all.picture(kPictureCount);
-        allPictures = double(timer.nsecsElapsed()) / 1e6;
-    }
-
-    QList<double> closing;
-    for (int i = 0; i < 9; ++i) {
-        auto form = std::make_unique<Form1>();
-        showForm(*form);
-        form->Image(2)->picture(); // the others are decoding now
-        timer.restart();
-        form.reset();
-        closing << double(timer.nsecsElapsed()) / 1e6;
-    }
-    std::ranges::sort(closing);
-    const double median = closing[closing.size() / 2];
-    qInfo("all pictures %.1f ms; window closed while decoding: median %.1f ms, at most %.1f ms", allPictures, median,
-          closing.last());
-    QVERIFY2(median < allPictures / 3, qPrintable(QStringLiteral("%1 ms").arg(median)));
-}
-
-// A control that outlives its window still has its decoding behind it.
-void TestDecoding::controlOutlivesItsWindow()
-{
-    auto form = std::make_unique<Form1>();
-    const QImage expected = asRgb32(form->Image(5)->picture());
-    std::unique_ptr<PictureControl> control(form->Image(5));
-    control->setParent(nullptr);
-    form.reset();
-    QVERIFY(!expected.isNull());
-    QCOMPARE(asRgb32(control->picture()), expected);
-    QCOMPARE(control->grab().toImage().size(), QSize(297, 297));
-}
-
-// Each window decodes its own pictures; the pages the first one gave back
-// are read again by the second, which must get the same pictures.
-void TestDecoding::secondWindowDecodesEveryPictureAlike()
-{
-    QList<QImage> first;
-    {
-        Form1 form;
-        for (int n = 1; n <= kPictureCount; ++n)
-            first << asRgb32(form.Image(n)->picture());
-    }
-    Form1 second;
-    for (int n = 1; n <= kPictureCount; ++n) {
-        QVERIFY(!first[n - 1].isNull());
-        QVERIFY2(asRgb32(second.Image(n)->picture()) == first[n - 1], qPrintable(QString::number(n)));
-    }
-}
-
-// Pages given back where the file is not behind them would read as zeros.
+// The pages of a decoded picture's bytes are given back; given back where the
+// file is not behind them, they would read as zeros. (That the pictures read
+// again are whole, the second test above shows.)
 void TestDecoding::pagesGivenBackOnlyWhereTheFileHasThem()
 {
     static char writable[8192] = {1};

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The program started where it cannot open a window: one line in Russian and
-// English on standard error, status 1, no abort.
+// English on standard error that names the cause, status 1, no abort.
 
 #include <QFile>
 #include <QProcess>
@@ -31,11 +31,11 @@ struct Run {
     QString out, err;
 };
 
-Run runProgram(const QProcessEnvironment& environment)
+Run runProgram(const QProcessEnvironment& environment, const QStringList& arguments = {})
 {
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(kProgram, {});
+    program.start(kProgram, arguments);
     Run run;
     if (!program.waitForFinished(60000)) {
         program.kill();
@@ -63,27 +63,50 @@ private slots:
 void TestNoDisplay::oneLineAndStatus1_data()
 {
     QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("reason"); // a pattern
 
-    QTest::newRow("nothing set") << QStringList() << "DISPLAY is not set";
-    QTest::newRow("only Wayland's display") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << "DISPLAY is not set";
-    QTest::newRow("X asked for, DISPLAY empty") << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY="}
+    const QString known = "; known: [a-z, ]*xcb[a-z, ]*";
+    QTest::newRow("nothing set") << QStringList() << QStringList() << "DISPLAY is not set";
+    QTest::newRow("nothing set, C locale") << QStringList{"LC_ALL=C"} << QStringList() << "DISPLAY is not set";
+    // The toolkit tries Wayland first, then X: what became of Wayland depends
+    // on whether its plugin is installed.
+    QTest::newRow("only Wayland's display") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << QStringList()
+                                            << "(.*; )?DISPLAY is not set(; .*)?";
+    QTest::newRow("X asked for, DISPLAY empty") << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY="} << QStringList()
                                                 << "DISPLAY is not set";
-    QTest::newRow("no X server there") << QStringList{"DISPLAY=:4093"} << "could not connect to display :4093";
-    QTest::newRow("unknown platform plugin") << QStringList{"QT_QPA_PLATFORM=nonesuch"} << ".*\"nonesuch\".*";
-    QTest::newRow("unknown plugin beside a display") << QStringList{"QT_QPA_PLATFORM=nonesuch", "DISPLAY=:0"}
-                                                     << ".*\"nonesuch\".*";
+    QTest::newRow("no X server there") << QStringList{"DISPLAY=:4093"} << QStringList()
+                                       << "could not connect to display :4093";
+    QTest::newRow("no X server at -display") << QStringList() << QStringList{"-display", ":4093"}
+                                             << "could not connect to display :4093";
+    QTest::newRow("unknown QT_QPA_PLATFORM") << QStringList{"QT_QPA_PLATFORM=nonesuch"} << QStringList()
+                                             << "unknown platform \"nonesuch\" given by QT_QPA_PLATFORM" + known;
+    QTest::newRow("unknown QT_QPA_PLATFORM beside a display")
+        << QStringList{"QT_QPA_PLATFORM=nonesuch", "DISPLAY=:0"} << QStringList()
+        << "unknown platform \"nonesuch\" given by QT_QPA_PLATFORM" + known;
+    QTest::newRow("unknown -platform") << QStringList() << QStringList{"-platform", "nosuchthing"}
+                                       << "unknown platform \"nosuchthing\" given by -platform" + known;
+    QTest::newRow("unknown -platform over QT_QPA_PLATFORM")
+        << QStringList{"QT_QPA_PLATFORM=xcb"} << QStringList{"-platform", "nosuchthing"}
+        << "unknown platform \"nosuchthing\" given by -platform" + known;
+    QTest::newRow("unknown --platform beside a display") << QStringList{"DISPLAY=:0"}
+                                                         << QStringList{"--platform", "nosuchthing"}
+                                                         << "unknown platform \"nosuchthing\" given by -platform" + known;
+    QTest::newRow("each platform of a list") << QStringList{"QT_QPA_PLATFORM=nonesuch;xcb"} << QStringList()
+                                             << "unknown platform \"nonesuch\" given by QT_QPA_PLATFORM; "
+                                                "DISPLAY is not set" + known;
 }
 
 void TestNoDisplay::oneLineAndStatus1()
 {
     QFETCH(QStringList, settings);
+    QFETCH(QStringList, arguments);
     QFETCH(QString, reason);
     QProcessEnvironment environment = bare();
     for (const QString& setting : settings)
         environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
 
-    const Run run = runProgram(environment);
+    const Run run = runProgram(environment, arguments);
     QCOMPARE(run.status, 1);
     QCOMPARE(run.out, QString());
     const QRegularExpression line(QRegularExpression::anchoredPattern(

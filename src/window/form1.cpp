@@ -103,12 +103,7 @@ QString frameStyle(const ControlSpec& spec)
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
 {
-    // The icon before the pictures: both need the image plugins, and loading
-    // them from two threads at once makes one wait for the other.
     setWindowIcon(QIcon(QStringLiteral(":/icon/emtest.ico")));
-    // The title banner then decodes while the controls are built.
-    decoding_ = std::make_shared<PictureDecoding>(kPictureCount, pixelRect(kPictureControl).size(),
-                                                  devicePixelRatioF());
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(toQString(kFormCaption));
     resize(kFormWidthTwips / kTwipsPerPixel, kFormHeightTwips / kTwipsPerPixel);
@@ -199,7 +194,7 @@ void Form1::buildControls()
             static_cast<QLabel*>(byName.value(toQString(spec.name)))->setBuddy(byName.value(toQString(spec.labelFor)));
 
     for (int n = 1; n <= kPictureCount; ++n) {
-        auto* image = new PictureControl(this, decoding_, n);
+        auto* image = new PictureControl(this, n);
         image->setAccessibleName(toQString(pictureText(n).name));
         image->setAccessibleDescription(toQString(pictureText(n).description));
         images_.at(n) = image;
@@ -215,22 +210,14 @@ void Form1::buildControls()
     for (const ControlSpec& spec : kControls)
         if (spec.focus > 0)
             focusable.push_back(&spec);
-    std::ranges::sort(focusable, {}, &ControlSpec::focus);
+    // std::sort, not std::ranges::sort: the browser build's C++ library has no ranges algorithms.
+    std::sort(focusable.begin(), focusable.end(),
+              [](const ControlSpec* a, const ControlSpec* b) { return a->focus < b->focus; });
     for (std::size_t i = 1; i < focusable.size(); ++i)
         setTabOrder(byName.value(toQString(focusable[i - 1]->name)), byName.value(toQString(focusable[i]->name)));
 }
 
 Form1::~Form1() = default;
-
-// Once the first frame is out, the other pictures start decoding: they cost
-// it nothing, and are ready long before a pupil can click.
-void Form1::paintEvent(QPaintEvent*)
-{
-    if (firstFrame_) {
-        firstFrame_ = false;
-        QMetaObject::invokeMethod(this, [this] { decoding_->start(); }, Qt::QueuedConnection);
-    }
-}
 
 qint16& Form1::counter(Level level)
 {

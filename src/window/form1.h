@@ -12,14 +12,12 @@
 #include <QWidget>
 
 #include <array>
-#include <memory>
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class PictureControl;
-class PictureDecoding;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -47,9 +45,6 @@ public:
     qint16& counter(Level level);
     qint16& score(Level level);
 
-protected:
-    void paintEvent(QPaintEvent*) override;
-
 private:
     void buildControls();
     void bindHandlers();
@@ -71,8 +66,4 @@ private:
     std::array<QPushButton*, 1 + kCommandCount> commands_{};
     std::array<QLabel*, 1 + kLabelCount> labels_{};
     std::array<PictureControl*, 1 + kPictureCount> images_{};
-    // Shared with the picture controls, which outlive this member: the
-    // decoding goes with the last of them.
-    std::shared_ptr<PictureDecoding> decoding_;
-    bool firstFrame_ = true;
 };

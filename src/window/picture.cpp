@@ -4,7 +4,7 @@
 #include "picture.h"
 
 #include "colours.h"
-#include "messages.h"
+#include "layout.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -17,104 +17,38 @@
 #ifdef Q_OS_LINUX
 #include <link.h>
 #include <sys/mman.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
-namespace {
-
-QString fileName(int number)
+PictureControl::PictureControl(QWidget* parent, int number, PictureDecoder decode)
+    : QWidget(parent), number_(number), decode_(decode)
 {
-    return QStringLiteral("Image%1.jpg").arg(number, 2, 10, QLatin1Char('0'));
+    // Opaque: whatever lies beneath is hidden and need not be painted, so a
+    // covered picture is never decoded.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
 }
 
-} // namespace
-
-PictureDecoding::PictureDecoding(int count, QSize size, qreal devicePixelRatio, PictureDecoder decoder)
-    : count_(count), size_(size), devicePixelRatio_(devicePixelRatio), decode_(std::move(decoder)),
-      promises_(std::size_t(count)), reported_(std::size_t(count))
+// Decoded again where the window's pixel size has changed (moved to a
+// screen of another scale). A picture that failed stays failed: one message.
+const QImage& PictureControl::picture()
 {
-    for (auto& promise : promises_)
-        results_.push_back(promise.get_future().share());
-    thread_ = std::jthread([this](std::stop_token stop) {
-#ifdef Q_OS_LINUX
-        // At a lower priority than the window's thread (Linux sets it per
-        // thread, and the scaling threads Qt starts from here inherit it), so
-        // that the window is built and stays quick to answer while pictures
-        // decode; the banner still has the other core, and the first paint
-        // waits for it if need be.
-        setpriority(PRIO_PROCESS, 0, 10);
-#endif
-        decode(1);
-        {
-            std::unique_lock lock(mutex_);
-            if (!startSignal_.wait(lock, stop, [this] { return started_; }))
-                return; // the window went before its first frame
-        }
-        for (int n = 2; n <= count_; ++n) {
-            // A window closed at once should not wait for all the pictures.
-            // Those not decoded are never asked for: every control that could
-            // ask holds this object, which is destroyed after the last of them.
-            if (stop.stop_requested())
-                return;
-            decode(n);
-        }
-    });
-}
-
-PictureDecoding::~PictureDecoding() = default; // the thread is stopped and joined
-
-// Whatever goes wrong (a picture that is no JPEG, memory running out) stays
-// with that picture: the thread goes on with the next one.
-void PictureDecoding::decode(int number) noexcept
-{
-    std::promise<QImage>& promise = promises_[std::size_t(number - 1)];
-    try {
-        promise.set_value(decode_(number, size_, devicePixelRatio_));
-    } catch (...) {
-        promise.set_exception(std::current_exception());
-    }
-}
-
-void PictureDecoding::start()
-{
-    {
-        std::lock_guard lock(mutex_);
-        if (started_)
-            return;
-        started_ = true;
-    }
-    startSignal_.notify_one();
-}
-
-const QImage& PictureDecoding::picture(int number)
-{
-    if (number > 1)
-        start(); // whoever needs one of the others first sets them going
-    const auto i = std::size_t(number - 1);
-    const std::shared_future<QImage>& result = results_.at(i);
+    const qreal ratio = devicePixelRatioF();
+    if (failed_ || (!image_.isNull() && image_.devicePixelRatio() == ratio))
+        return image_;
     QString error;
     try {
-        return result.get();
+        image_ = decode_(number_, size(), ratio);
+        return image_;
     } catch (const std::exception& e) {
-        error = QString::fromUtf8(e.what());
+        error = QString::fromLocal8Bit(e.what());
     } catch (...) {
         error = QStringLiteral("unknown error");
     }
-    if (!reported_[i]) {
-        reported_[i] = true;
-        say(Message::PictureNotDecoded, {fileName(number), error});
-    }
-    static const QImage none;
-    return none;
-}
-
-PictureControl::PictureControl(QWidget* parent, std::shared_ptr<PictureDecoding> pictures, int number)
-    : QWidget(parent), pictures_(std::move(pictures)), number_(number)
-{
-    // Opaque: whatever lies beneath is hidden and need not be painted.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::NoFocus);
+    failed_ = true;
+    image_ = QImage();
+    qCritical("emtest: picture Image%02d.jpg could not be decoded: %s", number_, qPrintable(error));
+    return image_;
 }
 
 void PictureControl::paintEvent(QPaintEvent*)
@@ -125,6 +59,28 @@ void PictureControl::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), QColor(colours::DarkNavy)); // as if the picture were not there
     else
         painter.drawImage(rect(), image);
+
+    // What lies beneath is covered now, and no test uncovers a picture (the
+    // title banner shows again only after "Ok", as the next test begins):
+    // let it go. Holding every picture a whole test has shown would cost 3.5
+    // MiB at 100 % and 14 MiB at 200 %; one decodes in a few milliseconds.
+    for (QObject* sibling : parent()->children()) {
+        if (sibling == this)
+            break; // the children are in stacking order, bottom first
+        auto* beneath = qobject_cast<PictureControl*>(sibling);
+        if (beneath && !beneath->isHidden() && geometry().contains(beneath->geometry()))
+            beneath->image_ = QImage();
+    }
+}
+
+// Hidden by the program (not with the window), a picture is not seen again
+// in this test, but for a level picture: the pupil may choose that level
+// again before starting.
+void PictureControl::hideEvent(QHideEvent*)
+{
+    const bool levelPicture = number_ >= kFirstLevelPicture && number_ < kFirstQuestionPicture;
+    if (isHidden() && !levelPicture)
+        image_ = QImage();
 }
 
 #ifdef Q_OS_LINUX
@@ -165,10 +121,11 @@ bool pagesComeBackFromFile(const void*, qint64)
 namespace {
 
 // Compiled-in JPEG bytes are part of the program file, mapped into memory.
-// Once decoded they are not needed again: let the system take those pages
-// back rather than count them in the program's memory for the rest of the
-// run; read again, by a second window, they come back from the file. Given
-// back anywhere else they would read as zeros, hence the check.
+// Once decoded they are not needed until the picture is shown again: let the
+// system take those pages back rather than count them in the program's
+// memory (1.5 MiB after whole tests at every level); read again, they come
+// back from the file. Given back anywhere else they would read as zeros,
+// hence the check.
 void releasePages(const uchar* data, qint64 size)
 {
 #ifdef Q_OS_LINUX
@@ -195,20 +152,16 @@ QImage decodeJpeg(const QByteArray& bytes, QSize size, qreal devicePixelRatio)
     // The JPEG decoder scales in the DCT domain, far cheaper than decoding
     // the full picture and scaling it afterwards.
     reader.setScaledSize(size * devicePixelRatio);
-    const QImage decoded = reader.read();
-    if (decoded.isNull())
-        throw std::runtime_error(reader.errorString().toStdString());
-    // Three bytes a pixel: a quarter less memory than the decoder's 32-bit form.
-    QImage image = decoded.convertToFormat(QImage::Format_RGB888);
+    QImage image = reader.read();
     if (image.isNull())
-        throw std::bad_alloc();
+        throw std::runtime_error(reader.errorString().toStdString());
     image.setDevicePixelRatio(devicePixelRatio);
     return image;
 }
 
 QImage decodePicture(int number, QSize size, qreal devicePixelRatio)
 {
-    const QResource resource(QStringLiteral(":/pictures/") + fileName(number));
+    const QResource resource(QStringLiteral(":/pictures/Image%1.jpg").arg(number, 2, 10, QLatin1Char('0')));
     if (!resource.isValid())
         throw std::runtime_error("not among the program's pictures");
     QImage image = decodeJpeg(resource.uncompressedData(), size, devicePixelRatio);

@@ -122,8 +122,8 @@ std::optional<QMargins> frameFromWindowManager(QWidget& window)
     if (!supported)
         return std::nullopt;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
-    if (std::find(atoms, atoms + xcb_get_property_value_length(supported.get()) / 4, request) ==
-        atoms + xcb_get_property_value_length(supported.get()) / 4)
+    const auto* end = atoms + xcb_get_property_value_length(supported.get()) / int(sizeof(xcb_atom_t));
+    if (std::find(atoms, end, request) == end)
         return std::nullopt;
 
     xcb_client_message_event_t message{};
@@ -141,7 +141,8 @@ std::optional<QMargins> frameFromWindowManager(QWidget& window)
             connection, xcb_get_property(connection, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
         if (value && value->format == 32 && xcb_get_property_value_length(value.get()) == 16) {
             const auto* edge = static_cast<const quint32*>(xcb_get_property_value(value.get()));
-            return QMargins(int(edge[0]), int(edge[2]), int(edge[1]), int(edge[3])); // left, right, top, bottom
+            // The property runs left, right, top, bottom.
+            return QMargins(int(edge[0]), int(edge[2]), int(edge[1]), int(edge[3]));
         }
     }
     return std::nullopt;
@@ -149,7 +150,9 @@ std::optional<QMargins> frameFromWindowManager(QWidget& window)
 #endif
 
 // The frame round the window in its logical pixels. Windows knows it once
-// the native window exists; an X window manager is asked for it.
+// the native window exists (the caption and the visible edges: Windows 10
+// and later draw the resize borders invisible, and they may reach past the
+// screen's edge); an X window manager is asked for it.
 QMargins frameOf(QWidget& window)
 {
 #ifdef EMTEST_HAVE_XCB

@@ -4,9 +4,14 @@
 """The whole window on small screens: at start-up the window with its frame
 lies inside the screen's work area, centred there; where it would not fit at
 the display's scale it is made smaller as a whole, to the largest size that
-fits, and stays whole, crisp and usable."""
+fits, and stays whole, crisp and usable.
+
+The Linux program runs under a window manager (openbox), which frames it.
+The Windows program gets the frame Windows would draw: Wine draws it itself,
+round the client area, in the program's own X window."""
 
 import os
+import subprocess
 import sys
 import unittest
 
@@ -15,19 +20,19 @@ import xsession as xs  # noqa: E402
 
 PROGRAM = xs.program_from_argv()
 
-# (what, screen, display scale, window manager, bottom panel)
+# (what, screen, display scale, a panel at the bottom as high as)
 SCREENS = [
-    ("netbook with a taskbar", (1024, 600), 1, True, 40),
-    ("laptop at 150 %", (1366, 768), 1.5, True, 0),
-    ("laptop at 150 %, no window manager", (1366, 768), 1.5, False, 0),
+    ("netbook with a taskbar", (1024, 600), 1, 40),
+    ("laptop at 150 %", (1366, 768), 1.5, 0),
 ]
 
 
 class ScreenFit(unittest.TestCase):
     def test_whole_window_on_small_screens(self):
-        for what, screen, display, window_manager, panel in SCREENS:
-            with self.subTest(what), xs.Session(PROGRAM, screen=screen, scale=display,
-                                                window_manager=window_manager, panel=panel) as s:
+        for what, screen, display, panel in SCREENS:
+            session = WindowsFrameSession if xs.is_windows_program(PROGRAM) else xs.Session
+            with self.subTest(what), session(PROGRAM, screen=screen, scale=display, window_manager=not
+                                             xs.is_windows_program(PROGRAM), panel=panel) as s:
                 self.check_placement(s, display)
                 self.check_whole_and_crisp(s)
 
@@ -35,7 +40,7 @@ class ScreenFit(unittest.TestCase):
         x, y = s.origin
         w, h = s.client_size()
         area_x, area_y, area_w, area_h = s.work_area()
-        left, right, top, bottom = s.frame_extents() or self.drawn_caption(s)
+        left, right, top, bottom = s.frame_extents()
         frame = (x - left, y - top, w + left + right, h + top + bottom)
         facts = "client %s, frame %s, work area %s" % ((x, y, w, h), frame, (area_x, area_y, area_w, area_h))
         # The layout's proportions, to the pixel or two the toolkit's rounding
@@ -52,21 +57,6 @@ class ScreenFit(unittest.TestCase):
             self.assertTrue(area_h - frame[3] <= 4 or area_w - frame[2] <= 4, facts)
         else:
             self.assertEqual((w, h), (int(800 * display + 0.5), int(539 * display + 0.5)), facts)
-
-    def drawn_caption(self, s):
-        """Without a window manager Wine draws the Windows frame itself, in
-        X windows of its own around the client: the rows above the client
-        that are not the empty (black) screen."""
-        if not s.wine_prefix:
-            return (0, 0, 0, 0)
-        x, y = s.origin
-        w, h = s.client_size()
-        root = s.root_screenshot()
-        column = x + w // 2
-        top = 0
-        while y - top - 1 >= 0 and root.pixel(column, y - top - 1) != (0, 0, 0):
-            top += 1
-        return (0, 0, top, 0)
 
     def check_whole_and_crisp(self, s):
         scale = s.scale
@@ -92,6 +82,78 @@ class ScreenFit(unittest.TestCase):
         self.assertLess(square.difference(native), square.difference(resized))
         if native.width > 297:
             self.assertGreater(square.sharpness(), resized.sharpness())
+
+
+class WindowsFrameSession(xs.Session):
+    """emtest.exe in the frame Windows draws: Wine draws it (its X11 driver's
+    Decorated=N) in the program's X window, round the client area, which is
+    found on the screen as the navy area inside. No window manager: the work
+    area above the panel is announced on the root window."""
+
+    def __enter__(self):
+        set_decorated(xs.wine_prefix_from_env(), False)
+        return super().__enter__()  # stops, and so sets it back, on a failure
+
+    def stop(self):
+        super().stop()
+        set_decorated(self.wine_prefix, True)
+
+    def _outer(self):
+        info = self.window_info()
+        return (int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"]),
+                int(info["Width"]), int(info["Height"]))
+
+    def client_rect(self):
+        """The client area inside the X window, or None before it is painted:
+        from the caption down, the first navy row at the middle; across the
+        middle row, the first and last navy pixels (the layout is navy left of
+        the picture square and right of the answer frame); up from the bottom
+        at the right, the last navy row."""
+        fx, fy, fw, fh = self._outer()
+        root = self.root_screenshot()
+
+        def first(points):
+            return next((p for p in points if root.pixel(*p) == xs.NAVY_BACK), None)
+        top = first((fx + fw // 2, y) for y in range(fy, fy + fh))
+        if top is None:
+            return None
+        middle = top[1] + (fy + fh - top[1]) // 2
+        left = first((x, middle) for x in range(fx, fx + fw))
+        right = first((x, middle) for x in range(fx + fw - 1, fx - 1, -1))
+        bottom = first((right[0] - 2, y) for y in range(fy + fh - 1, top[1], -1))
+        return left[0], top[1], right[0] - left[0] + 1, bottom[1] - top[1] + 1
+
+    def client_origin(self):
+        return self.wait_for(self.client_rect, "the painted client area")[:2]
+
+    def client_size(self):
+        return self.wait_for(self.client_rect, "the painted client area")[2:]
+
+    def frame_extents(self):
+        """The frame as the program reckons it: the caption above the client
+        area. Windows 10 and later draw the resize borders at the sides and
+        the bottom invisible (Wine draws them): they are left out."""
+        return (0, 0, self.client_origin()[1] - self._outer()[1], 0)
+
+    def screenshot(self, whole_window=False):
+        x, y = self.origin
+        w, h = self.client_size()
+        image = self.root_screenshot().crop((x, y, w, h))
+        if whole_window:
+            return image
+        return image.crop((0, 0, min(w, int(800 * self.scale + 0.5)), min(h, int(539 * self.scale + 0.5))))
+
+
+def set_decorated(prefix, decorated):
+    """Whether Wine leaves the frame to a window manager (its default) or
+    draws it itself."""
+    env = xs.wine_env(prefix)
+    env.pop("DISPLAY", None)
+    key = "HKCU\\Software\\Wine\\X11 Driver"
+    command = ["reg", "delete", key, "/v", "Decorated", "/f"] if decorated else \
+        ["reg", "add", key, "/v", "Decorated", "/t", "REG_SZ", "/d", "N", "/f"]
+    subprocess.run([xs.WINE] + command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
+    subprocess.run([xs.WINESERVER, "-w"], env=env, timeout=120)
 
 
 def picture_square(image, scale, number):

@@ -5,6 +5,7 @@
 at the layout's places and checked on screenshots: whole tests at each level,
 the placement and caption, closing, maximising."""
 
+import math
 import os
 import sys
 import unittest
@@ -43,9 +44,9 @@ def expect(picture, labels, points=()):
     picture_check = xs.shows_picture(picture)
 
     def check(image):
-        faults = [f"{name} at {p} is {image.pixel(*p)}, expected {c}"
-                  for name, p, c in FIXED_COLOURS if image.pixel(*p) != c]
-        faults += [f"{p} is {image.pixel(*p)}, expected {c}" for p, c in points if image.pixel(*p) != c]
+        faults = [f"{name} at {p} is {image.pixel(*xs.at(p))}, expected {c}"
+                  for name, p, c in FIXED_COLOURS if image.pixel(*xs.at(p)) != c]
+        faults += [f"{p} is {image.pixel(*xs.at(p))}, expected {c}" for p, c in points if image.pixel(*xs.at(p)) != c]
         row = xs.number_label_colours(image)
         if row != labels:
             faults.append(f"number labels {row}, expected {labels}")
@@ -55,6 +56,16 @@ def expect(picture, labels, points=()):
                 faults.append(fault)
         return "; ".join(faults) or None
     return check
+
+
+def inside(rect):
+    """A layout rectangle on the screen at the tests' scale, less the edge
+    pixels that a scale other than 1 may leave partly covered."""
+    if xs.SCALE == 1:
+        return rect
+    x, y, w, h = rect
+    left, top = (math.ceil(v * xs.SCALE) + 1 for v in (x, y))
+    return left, top, int((x + w) * xs.SCALE) - 1 - left, int((y + h) * xs.SCALE) - 1 - top
 
 
 def judged(key, answers):
@@ -101,7 +112,7 @@ class WholeTests(unittest.TestCase):
         # The texts are emptied with the last answer.
         image = s.screenshot()
         for rect in [xs.QUESTION_TEXT] + xs.ANSWER_TEXTS:
-            self.assertEqual(image.colours(rect), {bytes(xs.NEUTRAL)}, rect)
+            self.assertEqual(image.colours(inside(rect)), {bytes(xs.NEUTRAL)}, rect)
         s.click(xs.COMMAND1)
         s.wait_for_screen(expect(33 + xs.grade(level, row.count("G")), "-" * 10, OK_ONLY), "graded")
         s.click(xs.COMMAND3)
@@ -110,24 +121,27 @@ class WholeTests(unittest.TestCase):
 
 class Window(unittest.TestCase):
     def test_opens_centred_with_its_caption(self):
-        # Without a window manager the client area itself is placed.
-        with xs.open_session(PROGRAM, screen=(1024, 768)) as s:
-            centred = ((1024 - 800) // 2, (768 - 539) // 2)
+        # Without a window manager the client area itself is placed. The
+        # screen is 1024 × 768 at 100 %, as large again at other scales.
+        screen = (round(1024 * xs.SCALE), round(768 * xs.SCALE))
+        with xs.open_session(PROGRAM, screen=screen) as s:
+            size = (int(800 * xs.SCALE + 0.5), int(539 * xs.SCALE + 0.5))
+            centred = ((screen[0] - size[0]) // 2, (screen[1] - size[1]) // 2)
             if xs.is_web_page(PROGRAM):
                 # The middle lies on a half pixel; the browser draws on a whole one.
                 self.assertIn(s.origin, [centred, (centred[0], centred[1] + 1)])
             elif s.wine_prefix:
                 # Windows centres the frame it puts round the client area:
-                # with a caption of up to 40 px above it, the client area
-                # sits up to 20 px below the middle.
+                # with a caption of up to 40 px above it (at 100 %), the
+                # client area sits up to 20 px below the middle.
                 self.assertEqual(s.origin[0], centred[0])
-                self.assertTrue(centred[1] < s.origin[1] <= centred[1] + 20, s.origin)
+                self.assertTrue(centred[1] < s.origin[1] <= centred[1] + 20 * xs.SCALE, s.origin)
             else:
                 self.assertEqual(s.origin, centred)
             self.assertEqual(s.caption(), xs.CAPTION)
             # The client origin is where the window's own pixels lie on the screen.
             x, y = s.origin
-            self.assertEqual(s.root_screenshot().crop((x, y, 800, 539)).data, s.screenshot().data)
+            self.assertEqual(s.root_screenshot().crop((x, y) + size).data, s.screenshot().data)
 
     def test_closing_ends_the_program_with_status_0(self):
         if xs.is_web_page(PROGRAM):
@@ -159,14 +173,16 @@ class Window(unittest.TestCase):
             s.origin = s.client_origin()
             navy = {bytes(xs.NAVY_BACK)}
 
+            w, h = before.width, before.height  # the layout's area
+
             def outside(image):
-                return image.colours((800, 0, image.width - 800, image.height)) | \
-                    image.colours((0, 539, 800, image.height - 539))
+                return image.colours((w, 0, image.width - w, image.height)) | \
+                    image.colours((0, h, w, image.height - h))
             # Repainted: everything beyond the layout's area is navy.
             whole = s.wait_for(lambda: (lambda i: i if outside(i) == navy else None)(
                 s.screenshot(whole_window=True)), "the repainted maximised window")
             self.assertGreater(whole.height, 900)
-            self.assertEqual(whole.crop((0, 0, 800, 539)).data, before.data)
+            self.assertEqual(whole.crop((0, 0, w, h)).data, before.data)
 
 
 if __name__ == "__main__":

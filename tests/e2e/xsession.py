@@ -87,6 +87,11 @@ def grade(level, score):
 SCALE = float(os.environ.get("EMTEST_SCALE") or 1)
 
 
+def at(point, scale=SCALE):
+    """A layout point (96 dpi pixels) on a screenshot at `scale`."""
+    return int(point[0] * scale), int(point[1] * scale)
+
+
 def centre(rect, scale=1):
     x, y, w, h = rect
     return int((x + w / 2) * scale), int((y + h / 2) * scale)
@@ -314,6 +319,8 @@ class Session:
             self._start_x()
             if self.window_manager:
                 self._start_window_manager()
+            elif self.panel:
+                self._announce_work_area()
             if self.accessibility:
                 self._start_accessibility_bus()
             if self.program:
@@ -367,6 +374,13 @@ class Session:
                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.wait_for(lambda: "window id" in self._run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]),
                       "the window manager")
+
+    def _announce_work_area(self):
+        """Without a window manager, the work area above the panel is put
+        on the root window as a window manager would."""
+        width, height = self.screen
+        self._run(["xprop", "-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+                   "0, 0, %d, %d" % (width, height - self.panel)])
 
     def _start_accessibility_bus(self):
         self._spawn(["/usr/libexec/at-spi-bus-launcher"], env=self.env,
@@ -478,7 +492,8 @@ class Session:
         image = Image(w, h, data)
         if whole_window:
             return image
-        return image.crop((0, 0, min(w, round(800 * self.scale)), min(h, round(539 * self.scale))))
+        # (Half pixels round up, as the toolkit rounds.)
+        return image.crop((0, 0, min(w, int(800 * self.scale + 0.5)), min(h, int(539 * self.scale + 0.5))))
 
     def root_screenshot(self):
         data = subprocess.run([IMPORT, "-window", "root", "-depth", "8", "rgb:-"], env=self.env,

@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """The Windows installer under Wine: a silent install for the current user
-and one for all users, each with its Start-menu shortcut and "Apps &
-features" entry; the installed program starts and closes with status 0; the
-uninstaller leaves nothing behind. And the portable .zip holds the program
-and the licence texts only.
+and one for all users, each installing what the portable .zip holds, with a
+Start-menu folder of its own (the program's shortcut and the notices') and
+an "Apps & features" entry; the installed program starts and closes with
+status 0; the uninstaller leaves nothing behind. And the portable .zip holds
+the program, its notices and the licence texts only.
 
 usage: test_installer.py SETUP.exe PORTABLE.zip NAME
 """
@@ -114,24 +115,35 @@ class Installer(unittest.TestCase):
 
     def install_and_uninstall(self, session, mode):
         folder, start_menu, root = PLACES[mode]
+        menu_before = set(os.listdir(start_menu)) if os.path.isdir(start_menu) else set()
         self.assertEqual(wine(session, SETUP, "/S", "/" + mode), 0)
 
-        # The program and its licence texts, in the mode's folder.
+        # The program, its notices and the licence texts, in the mode's
+        # folder, as the .zip has them.
         with zipfile.ZipFile(ZIP) as z:
-            shipped = sorted(n for n in z.namelist() if not n.endswith("/"))
-            with z.open("emtest.exe") as f:
-                program_bytes = f.read()
+            shipped = {n: z.read(n) for n in z.namelist() if not n.endswith("/")}
         installed = sorted(os.path.relpath(os.path.join(r, f), folder).replace(os.sep, "/")
                            for r, _, fs in os.walk(folder) for f in fs)
-        self.assertEqual(installed, sorted(shipped + ["uninstall.exe"]))
-        with open(os.path.join(folder, "emtest.exe"), "rb") as f:
-            self.assertEqual(f.read(), program_bytes, "the installed program is not the zip's")
+        self.assertEqual(installed, sorted(list(shipped) + ["uninstall.exe"]))
+        for name, content in shipped.items():
+            with open(os.path.join(folder, name), "rb") as f:
+                self.assertEqual(f.read(), content, name + " is not the zip's")
 
-        # The Start-menu entry points at the program and takes its icon.
-        shortcut = os.path.join(start_menu, NAME + ".lnk")
-        self.assertTrue(os.path.isfile(shortcut), shortcut)
-        with open(shortcut, "rb") as f:
-            self.assertIn("emtest.exe".encode("utf-16-le"), f.read())
+        # A Start-menu folder of the program's own: the program's shortcut,
+        # and one to the notices.
+        menu = os.path.join(start_menu, NAME)
+        self.assertEqual(sorted(set(os.listdir(start_menu)) - menu_before), [NAME],
+                         "the program adds one folder to the Start menu, and nothing beside it")
+        links = {}
+        for name in os.listdir(menu):
+            self.assertTrue(name.endswith(".lnk"), name)
+            with open(os.path.join(menu, name), "rb") as f:
+                content = f.read()
+            target = [t for t in ("emtest.exe", "THIRD-PARTY-NOTICES.txt") if t.encode("utf-16-le") in content]
+            self.assertEqual(len(target), 1, "%s points at %s" % (name, target or "neither"))
+            links[target[0]] = name
+        self.assertEqual(sorted(links), ["THIRD-PARTY-NOTICES.txt", "emtest.exe"])
+        self.assertEqual(links["emtest.exe"], NAME + ".lnk")
 
         # "Apps & features".
         values = registry_values(root)
@@ -157,19 +169,21 @@ class Installer(unittest.TestCase):
         uninstaller, _, arguments = quiet[1:].partition('"')
         self.assertEqual(wine(session, uninstaller, *arguments.split()), 0)
         self.assertFalse(os.path.exists(folder), "the install folder is still there")
-        self.assertFalse(os.path.exists(shortcut), "the shortcut is still there")
+        self.assertFalse(os.path.exists(menu), "the Start-menu folder is still there")
         self.assertIsNone(registry_values(root))
 
 
 class Portable(unittest.TestCase):
-    def test_zip_holds_the_program_and_the_licences_only(self):
+    def test_zip_holds_the_program_its_notices_and_the_licences_only(self):
         with zipfile.ZipFile(ZIP) as z:
             names = {n for n in z.namelist() if not n.endswith("/")}
-        licences = names - {"emtest.exe"}
-        self.assertIn("emtest.exe", names)
-        self.assertIn("LICENSES/GPL-3.0-or-later.txt", licences)
-        for name in licences:
-            self.assertRegex(name, r"^LICENSES/[A-Za-z0-9.+-]+\.txt$")
+        top = {"emtest.exe", "THIRD-PARTY-NOTICES.txt"}
+        self.assertLessEqual(top, names)
+        self.assertIn("LICENSES/GPL-3.0-or-later.txt", names)
+        self.assertIn("LICENSES/third-party/LGPL-3.0-only.txt", names)
+        # Text files that open in Notepad from their name alone.
+        for name in names - top:
+            self.assertRegex(name, r"^LICENSES/(third-party/)?[A-Za-z0-9.+-]+\.txt$")
 
 
 if __name__ == "__main__":

@@ -227,6 +227,12 @@ class BuiltProgram(unittest.TestCase):
                 for line in [component["credit"]] + component["copyright"]:
                     self.assertIn(line, lines)
                 pointers = next(l for l in lines if l.startswith("Licence text: "))[len("Licence text: "):]
+                if pointers == "in the lines above":
+                    # A notice with no licence file of its own (public domain
+                    # code) carries its terms in the section itself.
+                    self.assertEqual(component["files"], [], component["name"])
+                    self.assertGreater(len(lines), 3, component["name"])
+                    continue
                 for path in pointers.split(", "):
                     self.assertIn(path, self.files, "%s names %s, which is not in the zip" % (component["name"], path))
                 # Each licence file of the component, as its source has it.

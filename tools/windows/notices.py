@@ -25,6 +25,7 @@ record's component along. Otherwise the build stops, naming what is missing.
 import argparse
 import collections
 import fnmatch
+import functools
 import glob
 import json
 import os
@@ -123,6 +124,7 @@ def covering(records, path):
             any(path == c or path.startswith(c + os.sep) for c in r["covers"])}
 
 
+@functools.lru_cache(maxsize=None)
 def source_index(tree):
     """Source files of the toolkit's libraries by file name."""
     index = collections.defaultdict(list)
@@ -138,28 +140,35 @@ def source_index(tree):
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
 
-def compiled_files(tree, index, source):
-    """A source file and what it includes, followed through the tree: quoted
-    includes beside the including file, and sources included by name (the
-    toolkit compiles some bundled code by including a .c file). Headers
-    found through the include path are the toolkit's own and not followed."""
+@functools.lru_cache(maxsize=None)
+def included(tree, path):
+    """The files of the tree that one file includes: quoted includes beside
+    it, and sources included by name (the toolkit compiles some bundled code
+    by including a .c file). Headers found through the include path are the
+    toolkit's own and not followed."""
+    try:
+        with open(os.path.join(tree, path), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+    except OSError:
+        return ()
+    found = []
+    for kind, name in INCLUDE.findall(text):
+        beside = os.path.normpath(os.path.join(os.path.dirname(path), name))
+        if kind == '"' and os.path.isfile(os.path.join(tree, beside)):
+            found.append(beside)
+        elif name.endswith(SOURCE_SUFFIXES):
+            found.extend(source_index(tree).get(os.path.basename(name), []))
+    return tuple(found)
+
+
+def compiled_files(tree, source):
+    """A source file and everything it includes, as included() follows it."""
     seen, todo = set(), [source]
     while todo:
         path = todo.pop()
-        if path in seen:
-            continue
-        seen.add(path)
-        try:
-            with open(os.path.join(tree, path), encoding="utf-8", errors="replace") as f:
-                text = f.read()
-        except OSError:
-            continue
-        for kind, name in INCLUDE.findall(text):
-            beside = os.path.normpath(os.path.join(os.path.dirname(path), name))
-            if kind == '"' and os.path.isfile(os.path.join(tree, beside)):
-                todo.append(beside)
-            elif name.endswith(SOURCE_SUFFIXES):
-                todo.extend(index.get(os.path.basename(name), []))
+        if path not in seen:
+            seen.add(path)
+            todo.extend(included(tree, path))
     return seen
 
 
@@ -228,7 +237,7 @@ def check_attributions(inputs, data, claimed, records, tree, qt_prefix):
                 problems.append("%s: no source file %s in the toolkit's tree" % (item, name))
             continue
         for source in sources:
-            for path in sorted(compiled_files(tree, index, source)):
+            for path in sorted(compiled_files(tree, source)):
                 for rid in sorted(covering(records, path) - shipped):
                     if (rid, item) not in excused:
                         problems.append("%s compiles %s, which the toolkit's record %s covers, but no shipped "
@@ -238,29 +247,30 @@ def check_attributions(inputs, data, claimed, records, tree, qt_prefix):
 
 
 def check_debian_owners(data, claimed):
-    """Inputs of a component said to come from a Debian package must be that
-    package's files (a library of another package would need its own notice)."""
+    """Inputs of a component said to come from Debian packages must be those
+    packages' files (a library of another package would need its own notice)."""
     problems = []
     for i, component in enumerate(data["components"]):
-        package = component.get("debian_package")
-        if not package or not claimed[i]:
+        packages = component.get("debian_packages")
+        if not packages or not claimed[i]:
             continue
         files = sorted({os.path.realpath(archive_of(item)) for item in claimed[i]})
         owned = subprocess.run(["dpkg-query", "-S"] + files, capture_output=True, text=True)
         owner = {}
         for line in owned.stdout.splitlines():
-            packages, _, path = line.partition(": ")
-            owner[path] = [p.split(":")[0] for p in packages.split(", ")]
+            owners, _, path = line.partition(": ")
+            owner[path] = [p.split(":")[0] for p in owners.split(", ")]
         for path in files:
-            if package not in owner.get(path, []):
-                problems.append("%s is not a file of %s (%s)" % (path, package, ", ".join(owner.get(path, ["no package"]))))
+            if not set(packages) & set(owner.get(path, [])):
+                problems.append("%s is not a file of %s but of %s"
+                                % (path, " or ".join(packages), ", ".join(owner.get(path, ["no package"]))))
     if problems:
         raise Failure(problems)
 
 
 def debian_version(package):
     done = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package], capture_output=True, text=True)
-    return done.stdout.strip() if done.returncode == 0 else ""
+    return "%s (Debian's %s)" % (done.stdout.strip(), package) if done.returncode == 0 else ""
 
 
 # The notices
@@ -290,7 +300,7 @@ def describe(component, records, tree, versions):
                     texts=component.get("texts", []), see=component.get("see", []), used=record.get("QtUsage", ""))
     version = component.get("version", "")
     if "{package_version}" in version:
-        version = version.replace("{package_version}", debian_version(component["debian_package"]))
+        version = version.replace("{package_version}", debian_version(component["debian_packages"][0]))
     for key, value in versions.items():
         version = version.replace("{%s}" % key, value)
     files = []
@@ -409,25 +419,26 @@ def nsis_include(stage):
 
 def unpack(dsc, dest, patches):
     """dpkg-source applies Debian's series and stops at a patch that does not
-    apply; ours follow in the order given. The test and example trees are
-    dropped: no library code is there."""
+    apply; ours follow in the order given. It works in a folder of its own,
+    where it also leaves a copy of the .orig tarball. The test and example
+    trees are dropped: no library code is there."""
     shutil.rmtree(dest, ignore_errors=True)
     parent = os.path.dirname(os.path.abspath(dest))
     os.makedirs(parent, exist_ok=True)
-    with tempfile.TemporaryFile(mode="w+") as log:
-        work = dest + ".partial"
-        shutil.rmtree(work, ignore_errors=True)
-        if subprocess.run(["dpkg-source", "--no-check", "-x", dsc, work], stdout=log, stderr=log).returncode:
+    with tempfile.TemporaryDirectory(dir=parent) as work, tempfile.TemporaryFile(mode="w+") as log:
+        tree = os.path.join(work, "tree")
+        if subprocess.run(["dpkg-source", "--no-check", "-x", os.path.abspath(dsc), tree],
+                          cwd=work, stdout=log, stderr=log).returncode:
             log.seek(0)
             raise Failure(["dpkg-source could not unpack %s:" % dsc] + log.read().splitlines()[-10:])
         for patch in patches:
             with open(patch, "rb") as f:
-                if subprocess.run(["patch", "-d", work, "-p1", "--forward", "--batch", "--quiet"], stdin=f,
+                if subprocess.run(["patch", "-d", tree, "-p1", "--forward", "--batch", "--quiet"], stdin=f,
                                   stdout=log, stderr=log).returncode:
                     raise Failure(["%s does not apply to %s" % (patch, dsc)])
-    for name in ("tests", "examples"):
-        shutil.rmtree(os.path.join(work, name), ignore_errors=True)
-    os.rename(work, dest)
+        for name in ("tests", "examples"):
+            shutil.rmtree(os.path.join(tree, name), ignore_errors=True)
+        os.rename(tree, dest)
 
 
 def qt_debian_version(tree):

@@ -1,0 +1,71 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# The corresponding source of the Windows packages, written beside them:
+#   emtest-VERSION-source.tar.xz   our source at the commit built (git archive)
+#   qt6-base_*.dsc, .orig.tar.xz, .debian.tar.xz
+#                                  Debian's source package of the toolkit
+#   *.patch                        our patches to it, applied after Debian's
+#   README-source.txt              how they were built
+# Run by the windows_source target with -D SOURCE_DIR PACKAGES VERSION GIT XZ
+# QT_PREFIX QT_SOURCE_PACKAGE QT_OWN_PATCHES README_TEMPLATE STAMP (where the
+# commit the archive holds is noted).
+
+file(MAKE_DIRECTORY ${PACKAGES})
+
+# Ours: the commit that is checked out. The archive is made again only when
+# that changes; a tree with changes not committed is not what it holds.
+set(archive ${PACKAGES}/emtest-${VERSION}-source.tar.xz)
+set(EMTEST_COMMIT "")
+set(EMTEST_TREE_NOTE "")
+if(GIT)
+    execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} rev-parse HEAD
+        OUTPUT_VARIABLE EMTEST_COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE not_git ERROR_QUIET)
+endif()
+if(NOT GIT OR not_git)
+    message(WARNING "${SOURCE_DIR} is not a git checkout (or git is missing): "
+                    "emtest-${VERSION}-source.tar.xz is not made; ship the source this was built from with the packages")
+    set(EMTEST_COMMIT "unknown (not built from a git checkout)")
+    file(REMOVE ${archive} ${STAMP})
+else()
+    execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} status --porcelain --untracked-files=no
+        OUTPUT_VARIABLE changes OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(changes)
+        message(WARNING "The source tree has changes that are not committed: "
+                        "emtest-${VERSION}-source.tar.xz holds commit ${EMTEST_COMMIT}, not what was built")
+        set(EMTEST_TREE_NOTE "\n    The tree built had changes not committed, which the archive does not hold.")
+    endif()
+    set(made "")
+    if(EXISTS ${STAMP})
+        file(READ ${STAMP} made)
+    endif()
+    if(NOT EXISTS ${archive} OR NOT made STREQUAL EMTEST_COMMIT)
+        execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} archive --format=tar --prefix=emtest-${VERSION}/ HEAD
+                        COMMAND ${XZ} -T1 -c
+                        OUTPUT_FILE ${archive}.partial RESULTS_VARIABLE results)
+        if(NOT results STREQUAL "0;0")
+            file(REMOVE ${archive}.partial)
+            message(FATAL_ERROR "git archive | xz failed (${results})")
+        endif()
+        file(RENAME ${archive}.partial ${archive})
+        file(WRITE ${STAMP} "${EMTEST_COMMIT}")
+    endif()
+endif()
+
+# The toolkit's: the files themselves, as the build used them.
+set(QT_SOURCE_FILES "")
+foreach(file IN LISTS QT_SOURCE_PACKAGE QT_OWN_PATCHES)
+    get_filename_component(name ${file} NAME)
+    file(COPY_FILE ${file} ${PACKAGES}/${name} ONLY_IF_DIFFERENT)
+    string(APPEND QT_SOURCE_FILES "${name}\n")
+endforeach()
+string(STRIP "${QT_SOURCE_FILES}" QT_SOURCE_FILES)
+set(QT_OWN_PATCH_NOTE "none")
+if(QT_OWN_PATCHES)
+    set(QT_OWN_PATCH_NOTE "the .patch files above, with patch -p1, in the order of their names")
+endif()
+file(STRINGS ${QT_PREFIX}/debian-patches.txt debian_patches)
+list(JOIN debian_patches "\n        " QT_DEBIAN_PATCHES)
+execute_process(COMMAND dpkg-query -W -f=\${Version} g++-mingw-w64-x86-64-posix
+    OUTPUT_VARIABLE MINGW_VERSION OUTPUT_STRIP_TRAILING_WHITESPACE)
+configure_file(${README_TEMPLATE} ${PACKAGES}/README-source.txt @ONLY NEWLINE_STYLE CRLF)

@@ -1,0 +1,85 @@
+# SPDX-FileCopyrightText: 2026 the emtest project
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The page looks like the Linux program: the same screens side by side,
+every text in the same place and weight, every colour the same; and round
+the window, whatever the size of the browser's window, only navy, with the
+window centred in it.
+
+usage: test_look.py LINUX/emtest PAGE
+"""
+
+import importlib.util
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page  # noqa: E402
+from page import xs  # noqa: E402
+
+LINUX = os.path.abspath(sys.argv[-2])
+PAGE = sys.argv[-1]
+
+# The texts to compare and how: the Windows program's look test, which
+# compares the same screen the same way.
+_windows = importlib.util.spec_from_file_location(
+    "windows_look", os.path.join(xs.REPO, "tests", "windows", "test_look.py"))
+windows_look = importlib.util.module_from_spec(_windows)
+_windows.loader.exec_module(windows_look)
+TEXTS, ink = windows_look.TEXTS, windows_look.ink
+
+# Both set the same bundled faces with the same toolkit, through different
+# font back ends. A wrong face moves a line's end by tens of pixels.
+EDGE_PX = 3
+INK_SHARE = 0.3
+
+
+def question_screen(program):
+    """The first question of the hard level, with its texts on screen."""
+    with xs.open_session(program, screen=(1024, 768)) as s:
+        s.click(xs.COMMAND3)
+        s.click(xs.LEVEL_OPTIONS[2])
+        s.click(xs.COMMAND2)
+        return s.wait_for_screen(xs.shows_picture(xs.QUESTION_PICTURES["hard"][0]), "question 1")
+
+
+class SameLook(unittest.TestCase):
+    def test_texts_and_colours_match_the_linux_program(self):
+        linux = question_screen(LINUX)
+        web = question_screen(PAGE)
+        out = os.environ.get("EMTEST_LOOK_DIR")
+        if out:
+            linux.save(os.path.join(out, "linux.png"))
+            web.save(os.path.join(out, "web.png"))
+        for name, rect in TEXTS.items():
+            with self.subTest(name):
+                box, mass = ink(linux, rect)
+                web_box, web_mass = ink(web, rect)
+                for a, b in zip(box, web_box):
+                    self.assertLessEqual(abs(a - b), EDGE_PX, "text lies at %s, on Linux at %s" % (web_box, box))
+                self.assertLess(abs(web_mass / mass - 1), INK_SHARE, "a lighter or heavier face")
+        # Outside the picture square and the texts, the colours are the same.
+        for point in ((795, 534), (320, 60), (5, 5), (330, 470), (790, 140)):
+            self.assertEqual(web.pixel(*point), linux.pixel(*point), point)
+
+
+class OnNavy(unittest.TestCase):
+    def test_centred_on_navy_in_any_browser_window(self):
+        navy = {bytes(xs.NAVY_BACK)}
+        # Even and odd room round the window, and a wide screen.
+        for screen in ((1280, 1024), (1025, 769), (1920, 1080)):
+            with self.subTest(screen=screen), page.PageSession(PAGE, screen=screen) as s:
+                x, y = s.origin
+                for room, at in zip((screen[0] - 800, screen[1] - 539), (x, y)):
+                    self.assertLessEqual(abs(at - room / 2), 0.5, (s.origin, screen))
+                whole = s.root_screenshot()
+                around = [(0, 0, whole.width, y), (0, y + 539, whole.width, whole.height - y - 539),
+                          (0, y, x, 539), (x + 800, y, whole.width - x - 800, 539)]
+                for rect in around:
+                    self.assertEqual(whole.colours(rect), navy, rect)
+                self.assertEqual(whole.crop((x, y, 800, 539)).data, s.screenshot().data)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:-2], verbosity=2)
