@@ -178,9 +178,22 @@ class Window(unittest.TestCase):
             def outside(image):
                 return image.colours((w, 0, image.width - w, image.height)) | \
                     image.colours((0, h, w, image.height - h))
+
+            def painted():
+                image = s.screenshot(whole_window=True)
+                if s.wine_prefix and xs.SCALE != 1:
+                    # At 150 % Wine's X window, maximised by the X window
+                    # manager, reaches a few rows below the client area it
+                    # gives the Windows program; nothing paints those.
+                    black = bytes(3 * image.width)
+                    rows = image.height
+                    while rows > h and image.data[(rows - 1) * 3 * image.width:rows * 3 * image.width] == black:
+                        rows -= 1
+                    image = image.crop((0, 0, image.width, rows))
+                return image
             # Repainted: everything beyond the layout's area is navy.
-            whole = s.wait_for(lambda: (lambda i: i if outside(i) == navy else None)(
-                s.screenshot(whole_window=True)), "the repainted maximised window")
+            whole = s.wait_for(lambda: (lambda i: i if outside(i) == navy else None)(painted()),
+                               "the repainted maximised window")
             self.assertGreater(whole.height, 900)
             self.assertEqual(whole.crop((0, 0, w, h)).data, before.data)
 
