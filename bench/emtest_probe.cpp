@@ -20,13 +20,13 @@
 #include "window/form1.h"
 #include "window/layout.h"
 #include "window/picture.h"
+#include "window/placement.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 
 #include <valgrind/callgrind.h>
@@ -199,8 +199,7 @@ int main(int argc, char* argv[])
     probe::phase("appearance");
     Form1 form;
     probe::phase("window");
-    const QRect screen = form.screen()->availableGeometry();
-    form.move(screen.center() - form.rect().center());
+    placeOnScreen(form);
     if (mode == "--whole-test" || underCallgrind)
         probe::onFirstFrame(&form, [&form, rounds] {
             wholeTests(form, underCallgrind ? 1 : rounds > 0 ? rounds : 30);

@@ -3,11 +3,17 @@
 
 // The benchmark: our program against the floor (a minimal Qt Widgets window),
 // started alternately many times under offscreen and under Xvfb (where the
-// moment the window is mapped is timed too); then the cost of every handler
-// in wall time, heap growth and instructions.
+// moment the window is mapped and the phases before it are timed too); the
+// memory after whole tests at 100 % and 200 %, against the floor's at its
+// first frame, in alternating runs; the time from a click on "ввод" to the
+// frame on the screen that shows the next picture; then the cost of every
+// handler in wall time, heap growth and instructions.
 // Writes report.txt and report.png into the output folder.
 //
-//   run_bench [--runs N] [--out DIR] [--start-only]
+//   run_bench [--runs N] [--out DIR] [--start-only] [--probe PROGRAM]
+//
+// --probe measures another build of the program's probe against this
+// build's floor (a before-and-after comparison on a busy machine).
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -38,7 +44,7 @@ long long monotonicNs()
 }
 
 struct Stats {
-    double median = 0, low = 0, high = 0; // median and the 10th and 90th percentiles
+    double median = 0, low = 0, high = 0, max = 0; // median, 10th and 90th percentiles, worst
 };
 
 Stats stats(QList<double> values)
@@ -47,13 +53,17 @@ Stats stats(QList<double> values)
         return {};
     std::sort(values.begin(), values.end());
     auto at = [&](double q) { return values[qsizetype(q * double(values.size() - 1) + 0.5)]; };
-    return {at(0.5), at(0.1), at(0.9)};
+    return {at(0.5), at(0.1), at(0.9), values.last()};
 }
+
+// The phases of a start that both probes print, in order.
+const QStringList kPhases = {"main", "application", "appearance", "window", "shown"};
 
 struct Run {
     double startMs = 0;
     double mappedMs = -1; // under X only
     double rssMiB = 0;
+    QMap<QString, double> phaseMs; // since the process was started
 };
 
 // Watches an X display for the first top-level window to be mapped, as a
@@ -104,17 +114,17 @@ private:
     xcb_connection_t* connection_ = nullptr;
 };
 
-// Starts `program`, waits for it, and reads what the probe printed.
-QMap<QString, QStringList> runProbe(const QString& program, const QStringList& args, const QString& platform,
-                                    const QString& display, long long* startedNs = nullptr,
-                                    const QString& wrapper = {}, const std::function<void()>& whileRunning = {})
+// Starts `program` with `env` added to the environment, waits for it, and
+// reads what the probe printed: each line's first word, then the rest.
+QMap<QString, QStringList> runProbe(const QString& program, const QStringList& args, const QStringList& env,
+                                    long long* startedNs = nullptr, const QString& wrapper = {},
+                                    const std::function<void()>& whileRunning = {})
 {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", platform);
-    if (!display.isEmpty())
-        env.insert("DISPLAY", display);
-    process.setProcessEnvironment(env);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& setting : env)
+        environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     if (startedNs)
         *startedNs = monotonicNs();
@@ -135,21 +145,21 @@ QMap<QString, QStringList> runProbe(const QString& program, const QStringList& a
     return out;
 }
 
-Run startOnce(const QString& program, const QString& platform, const QString& display, MapWatcher* watcher)
+Run startOnce(const QString& program, const QStringList& env, MapWatcher* watcher)
 {
     long long started = 0, mapped = -1;
     if (watcher)
         watcher->reset();
-    // The start-up runs end at the first frame rather than wait for the
-    // pictures still decoding: that keeps a run short, not the figures.
-    qputenv("BENCH_EXIT_AT_FIRST_FRAME", "1");
-    const auto out = runProbe(program, {}, platform, display, &started, {}, [&] {
+    const auto out = runProbe(program, {}, env + QStringList{"BENCH_EXIT_AT_FIRST_FRAME=1"}, &started, {}, [&] {
         if (watcher)
             mapped = watcher->waitForMap(10000);
     });
-    qunsetenv("BENCH_EXIT_AT_FIRST_FRAME");
-    return {double(out["first_frame_ns"].value(0).toLongLong() - started) / 1e6,
-            mapped < 0 ? -1 : double(mapped - started) / 1e6, out["rss_first_frame_kb"].value(0).toDouble() / 1024.0};
+    Run run{double(out["first_frame_ns"].value(0).toLongLong() - started) / 1e6,
+            mapped < 0 ? -1 : double(mapped - started) / 1e6, out["rss_first_frame_kb"].value(0).toDouble() / 1024.0,
+            {}};
+    for (const QString& phase : out["phase"])
+        run.phaseMs[phase.section(' ', 0, 0)] = double(phase.section(' ', 1).toLongLong() - started) / 1e6;
+    return run;
 }
 
 QString startXvfb(QProcess& xvfb)
@@ -157,13 +167,19 @@ QString startXvfb(QProcess& xvfb)
     for (int n = 90; n < 120; ++n) {
         if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             continue;
-        xvfb.start("Xvfb", {QStringLiteral(":%1").arg(n), "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        // Large enough for the window at 200 % without its being made smaller.
+        xvfb.start("Xvfb", {QStringLiteral(":%1").arg(n), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"});
         for (int i = 0; i < 50 && !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)); ++i)
             QThread::msleep(100);
         QThread::msleep(200);
         return QStringLiteral(":%1").arg(n);
     }
     qFatal("no free X display");
+}
+
+QString ms(const Stats& s)
+{
+    return QString("%1 (p10-p90 %2-%3)").arg(s.median, 0, 'f', 1).arg(s.low, 0, 'f', 1).arg(s.high, 0, 'f', 1);
 }
 
 } // namespace
@@ -175,20 +191,28 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.addOption({"runs", "starts of each program per platform", "N", "40"});
     parser.addOption({"out", "folder for report.txt and report.png", "DIR", BENCH_OUT_DIR});
-    parser.addOption({"start-only", "measure start-up only, not the handlers"});
+    parser.addOption({"start-only", "measure start-up only: not memory, latency or handlers"});
+    parser.addOption({"probe", "the program's probe to measure", "PROGRAM", EMTEST_PROBE});
     parser.addHelpOption();
     parser.process(app);
     const int runs = parser.value("runs").toInt();
     const QDir out(parser.value("out"));
     QDir().mkpath(out.path());
 
-    const QString ours = EMTEST_PROBE, floor = FLOOR_PROBE;
+    const QString ours = parser.value("probe"), floor = FLOOR_PROBE;
     QProcess xvfb;
     const QString display = startXvfb(xvfb);
     MapWatcher watcher(display);
+    const QStringList underX = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display};
+    const QStringList offscreen = {"QT_QPA_PLATFORM=offscreen"};
 
     QString report;
     QTextStream text(&report);
+    text << "Measured: " << QDir(ours).absolutePath() << "\n";
+    text << "Load average at the start: " << [] {
+        QFile load("/proc/loadavg");
+        return load.open(QIODevice::ReadOnly) ? QString::fromLatin1(load.readAll()).section(' ', 0, 2) : QString("?");
+    }() << "\n\n";
     text << "Start-up: process start to first frame, " << runs << " alternating starts each\n\n";
     text << QString("%1 %2 %3 %4 %5\n").arg("", -10).arg("program", -8).arg("median ms", 10).arg("p10-p90 ms", 16).arg("peak RSS MiB", 14);
 
@@ -199,34 +223,42 @@ int main(int argc, char* argv[])
     QList<Figure> figures;
     for (const QString platform : {"offscreen", "xcb"}) {
         QList<double> startOurs, startFloor, mappedOurs, mappedFloor, rssOurs, rssFloor;
-        const bool underX = platform == QLatin1String("xcb");
+        QMap<QString, QList<double>> phasesOurs, phasesFloor;
+        const bool x = platform == QLatin1String("xcb");
         for (int i = 0; i < runs; ++i) {
             // Alternate which goes first, so neither always meets a warm cache.
             const bool oursFirst = i % 2 == 0;
             for (int k = 0; k < 2; ++k) {
                 const bool isOurs = (k == 0) == oursFirst;
-                const Run r = startOnce(isOurs ? ours : floor, platform, display, underX ? &watcher : nullptr);
+                const Run r = startOnce(isOurs ? ours : floor, x ? underX : offscreen, x ? &watcher : nullptr);
                 (isOurs ? startOurs : startFloor) << r.startMs;
-                if (underX)
+                if (x)
                     (isOurs ? mappedOurs : mappedFloor) << r.mappedMs;
                 (isOurs ? rssOurs : rssFloor) << r.rssMiB;
+                for (auto p = r.phaseMs.begin(); p != r.phaseMs.end(); ++p)
+                    (isOurs ? phasesOurs : phasesFloor)[p.key()] << p.value();
             }
         }
         const Stats so = stats(startOurs), sf = stats(startFloor), ro = stats(rssOurs), rf = stats(rssFloor);
         for (const auto& [name, s, r] : {std::tuple{QString("emtest"), so, ro}, std::tuple{QString("floor"), sf, rf}})
             text << QString("%1 %2 %3 %4 %5\n").arg(platform, -10).arg(name, -8).arg(s.median, 10, 'f', 1)
                         .arg(QString("%1-%2").arg(s.low, 0, 'f', 1).arg(s.high, 0, 'f', 1), 16).arg(r.median, 14, 'f', 1);
-        text << QString("%1 ratio start %2 (target <= 1.15), RSS +%3 MiB (target <= +16)\n")
+        text << QString("%1 ratio start %2 (target <= 1.00), peak RSS +%3 MiB (target <= +2)\n")
                     .arg(platform, -10).arg(so.median / sf.median, 0, 'f', 3).arg(ro.median - rf.median, 0, 'f', 1);
         figures << Figure{platform + " start ms", so.median, sf.median} << Figure{platform + " RSS MiB", ro.median, rf.median};
-        if (underX) {
+        if (x) {
             // Process start to the window mapped: what a window manager sees.
             const Stats mo = stats(mappedOurs), mf = stats(mappedFloor);
-            text << QString("%1 mapped at %2 ms (p10-p90 %3-%4) against %5 ms (%6-%7): ratio %8\n")
-                        .arg(platform, -10).arg(mo.median, 0, 'f', 1).arg(mo.low, 0, 'f', 1).arg(mo.high, 0, 'f', 1)
-                        .arg(mf.median, 0, 'f', 1).arg(mf.low, 0, 'f', 1).arg(mf.high, 0, 'f', 1)
-                        .arg(mo.median / mf.median, 0, 'f', 3);
+            text << QString("%1 mapped at %2 ms against %3 ms: ratio %4 (target <= 1.00)\n")
+                        .arg(platform, -10).arg(ms(mo), ms(mf)).arg(mo.median / mf.median, 0, 'f', 3);
             figures << Figure{"xcb mapped ms", mo.median, mf.median};
+            // Where the time before the map goes: each phase's end, median.
+            text << "xcb        phases, ms from process start (emtest / floor):";
+            for (const QString& phase : kPhases)
+                text << " " << phase << " " << QString::number(stats(phasesOurs[phase]).median, 'f', 1) << " / "
+                     << (phasesFloor.contains(phase) ? QString::number(stats(phasesFloor[phase]).median, 'f', 1)
+                                                     : QString("-"));
+            text << "\n";
         }
         text << "\n";
     }
@@ -238,8 +270,52 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    // Memory after whole tests (three at each level), offscreen, against the
+    // floor's at its first frame (it has nothing more to do), alternately.
+    text << "Memory: resident after 9 whole tests (3 at each level) against the floor's peak at its first frame,\n"
+            "offscreen, 7 alternating runs each\n";
+    for (const QString scale : {"1", "2"}) {
+        const QStringList env = offscreen + QStringList{"QT_SCALE_FACTOR=" + scale};
+        QList<double> afterOurs, peakOurs, firstOurs, firstFloor;
+        for (int i = 0; i < 7; ++i)
+            for (int k = 0; k < 2; ++k) {
+                if ((k == 0) == (i % 2 == 0)) {
+                    const auto o = runProbe(ours, {"--whole-test", "3"}, env);
+                    afterOurs << o["rss_after_test_kb"].value(0).toDouble() / 1024.0;
+                    peakOurs << o["peak_rss_after_test_kb"].value(0).toDouble() / 1024.0;
+                    firstOurs << o["rss_first_frame_kb"].value(0).toDouble() / 1024.0;
+                } else {
+                    firstFloor << startOnce(floor, env, nullptr).rssMiB;
+                }
+            }
+        const double a = stats(afterOurs).median, f = stats(firstFloor).median;
+        text << QString("at %1 %: emtest %2 MiB after the tests (peak %3, %4 at its first frame), floor %5 MiB: +%6 MiB%7\n")
+                    .arg(scale.toInt() * 100).arg(a, 0, 'f', 1).arg(stats(peakOurs).median, 0, 'f', 1)
+                    .arg(stats(firstOurs).median, 0, 'f', 1).arg(f, 0, 'f', 1).arg(a - f, 0, 'f', 1)
+                    .arg(scale == "1" ? " (target <= +4)" : "");
+        figures << Figure{QString("RSS after tests %1 %").arg(scale.toInt() * 100), a, f};
+    }
+    text << "\n";
+
+    // A click on "начать" / "ввод" to the frame with the picture it brings,
+    // on the screen: under Xvfb, 4 runs of two rounds of tests at each scale.
+    text << "Click on \"ввод\" to its frame on the screen (Xvfb; 4 runs x 2 rounds x 3 levels x 11 presses)\n";
+    for (const QString scale : {"1", "2"}) {
+        QList<double> all;
+        for (int i = 0; i < 4; ++i) {
+            const auto o = runProbe(ours, {"--latency", "2"}, underX + QStringList{"QT_SCALE_FACTOR=" + scale});
+            for (const QString& line : o["latency"])
+                all << line.section(' ', 1).toDouble() / 1e6;
+        }
+        const Stats s = stats(all);
+        text << QString("at %1 %: median %2 ms, p90 %3 ms (target < 8), worst %4 ms (target < 16), %5 presses\n")
+                    .arg(scale.toInt() * 100).arg(s.median, 0, 'f', 2).arg(s.high, 0, 'f', 2).arg(s.max, 0, 'f', 2)
+                    .arg(all.size());
+    }
+    text << "\n";
+
     // Handlers: wall time and heap growth over many whole tests.
-    const auto whole = runProbe(ours, {"--whole-test"}, "offscreen", {});
+    const auto whole = runProbe(ours, {"--whole-test"}, offscreen);
     QMap<QString, QList<double>> micros;
     QMap<QString, long> heapGrowth;
     QStringList order;
@@ -250,15 +326,13 @@ int main(int argc, char* argv[])
         micros[f[0]] << f[1].toDouble() / 1000.0;
         heapGrowth[f[0]] = std::max(heapGrowth.value(f[0]), f[2].toLong());
     }
-    text << "Peak RSS after whole tests at every level: "
-         << QString::number(whole["rss_after_test_kb"].value(0).toDouble() / 1024.0, 'f', 1) << " MiB\n\n";
 
     // Instructions per handler: one callgrind dump per click.
     QMap<QString, QList<double>> instructions;
     const QString cgDir = out.filePath("callgrind");
     QDir(cgDir).removeRecursively();
     QDir().mkpath(cgDir);
-    runProbe(ours, {"--callgrind"}, "offscreen", {}, nullptr,
+    runProbe(ours, {"--callgrind"}, offscreen, nullptr,
              "valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=" + cgDir + "/cg.out");
     const QRegularExpression trigger("^desc: Trigger: Client Request: (\\S+)"), total("^(?:summary|totals): (\\d+)");
     for (const QString& name : QDir(cgDir).entryList({"cg.out.*"})) {
@@ -279,18 +353,17 @@ int main(int argc, char* argv[])
 
     // The worst time of many includes whatever else the machine did then;
     // the 90th percentile and the instruction count are the handler's own.
+    text << "Handlers alone, 90 whole tests offscreen:\n";
     text << QString("%1 %2 %3 %4 %5 %6\n").arg("handler", -8).arg("median us", 10).arg("p90 us", 8).arg("max us", 10)
                 .arg("max heap B", 11).arg("instructions", 13);
     double worst = 0;
     for (const QString& h : order) {
         const Stats s = stats(micros[h]);
-        const QList<double> all = micros[h];
-        const double max = *std::max_element(all.begin(), all.end());
         worst = std::max(worst, s.median);
-        text << QString("%1 %2 %3 %4 %5 %6\n").arg(h, -8).arg(s.median, 10, 'f', 1).arg(s.high, 8, 'f', 1).arg(max, 10, 'f', 1)
+        text << QString("%1 %2 %3 %4 %5 %6\n").arg(h, -8).arg(s.median, 10, 'f', 1).arg(s.high, 8, 'f', 1).arg(s.max, 10, 'f', 1)
                     .arg(heapGrowth[h], 11).arg(stats(instructions[h]).median, 13, 'f', 0);
     }
-    text << "\nTargets: every handler under 200 us (median) and no picture-sized heap growth.\n";
+    text << "\nTargets: every handler under 200 us (median); none decodes or allocates picture memory.\n";
 
     QFile file(out.filePath("report.txt"));
     file.open(QIODevice::WriteOnly);

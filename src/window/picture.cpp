@@ -29,12 +29,13 @@ PictureControl::PictureControl(QWidget* parent, int number, PictureDecoder decod
     setFocusPolicy(Qt::NoFocus);
 }
 
-// Decoded again where the window's pixel size has changed (moved to a
-// screen of another scale). A picture that failed stays failed: one message.
+// Decoded again where the control's pixel size has changed (the window
+// moved to a screen of another scale, or its layout scaled to fit the
+// screen). A picture that failed stays failed: one message.
 const QImage& PictureControl::picture()
 {
     const qreal ratio = devicePixelRatioF();
-    if (failed_ || (!image_.isNull() && image_.devicePixelRatio() == ratio))
+    if (failed_ || (image_.devicePixelRatio() == ratio && image_.size() == size() * ratio))
         return image_;
     QString error;
     try {

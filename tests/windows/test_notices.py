@@ -226,19 +226,16 @@ class BuiltProgram(unittest.TestCase):
                 self.assertTrue(lines[0].startswith(component["name"]), lines[0])
                 for line in [component["credit"]] + component["copyright"]:
                     self.assertIn(line, lines)
-                pointers = next(l for l in lines if l.startswith("Licence text: "))[len("Licence text: "):]
-                if pointers == "in the lines above":
-                    # A notice with no licence file of its own (public domain
-                    # code) carries its terms in the section itself.
-                    self.assertEqual(component["files"], [], component["name"])
-                    self.assertGreater(len(lines), 3, component["name"])
-                    continue
-                for path in pointers.split(", "):
-                    self.assertIn(path, self.files, "%s names %s, which is not in the zip" % (component["name"], path))
+                # A component with no licence file of its own (public domain
+                # code) has its whole notice in the section.
+                pointers = re.findall(r"LICENSES/\S+\.txt", next(l for l in lines if l.startswith("Licence text: ")))
+                self.assertEqual(bool(pointers), bool(component["files"] or component["texts"] or component["see"]))
+                for path in pointers:
+                    self.assertTrue(path in self.files, "%s names %s, which is not in the zip" % (component["name"], path))
                 # Each licence file of the component, as its source has it.
                 for source, _ in component["files"]:
                     with open(source, "rb") as f:
-                        self.assertIn(f.read(), self.files.values(), source)
+                        self.assertTrue(f.read() in self.files.values(), source + " is not in the zip")
                 linked_from = next(l for l in lines if l.startswith("Linked in from: "))
                 self.assertLessEqual(set(linked_from[len("Linked in from: "):].split(", ")), self.archives)
 
@@ -254,8 +251,8 @@ class BuiltProgram(unittest.TestCase):
         payload = nsis_payload(self.setup)
         for name, content in sorted(self.files.items()):
             with self.subTest(name):
-                self.assertIn(os.path.basename(name).encode("utf-16-le"), payload, "not in the installer's file list")
-                self.assertIn(content, payload, "its bytes are not in the installer")
+                self.assertTrue(os.path.basename(name).encode("utf-16-le") in payload, "not in the installer's file list")
+                self.assertTrue(content in payload, "its bytes are not in the installer")
 
 
 if __name__ == "__main__":

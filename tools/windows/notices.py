@@ -358,7 +358,7 @@ def write_notices(data, claimed, records, tree, stage, versions, header):
         if about["copyright"]:
             lines += [""] + about["copyright"]
         lines += ["", "Licence: " + about["licence"],
-                  "Licence text: " + ", ".join(pointers) if pointers else "Licence text: in the lines above"]
+                  "Licence text: " + (", ".join(pointers) if pointers else "none; the lines above are the whole notice")]
         if about["used"]:
             # The toolkit's own words on where its build uses the code, less
             # its advice on configuring it away.
