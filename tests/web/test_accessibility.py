@@ -81,6 +81,13 @@ class Tree:
         return out
 
 
+def read(text):
+    """A text as the browser hands it to a screen reader as a name or
+    description: white space collapsed and trimmed. (Text in the page, the
+    question's, is read as it stands.)"""
+    return " ".join(text.split())
+
+
 def value(node, field):
     return node.get(field, {}).get("value")
 
@@ -104,9 +111,9 @@ class ThroughTheAccessibilityTree(unittest.TestCase):
         with page.PageSession(PAGE) as s:
             self.s, self.tree = s, Tree(s)
             self.assertEqual(self.picture_in_view(), PICTURES[1])
+            # One test after another, as a pupil takes them.
             for level, answers in self.TESTS:
-                with self.subTest(level=level):
-                    self.take_test(level, answers)
+                self.take_test(level, answers)
 
     def wait(self, condition, what):
         return self.s.wait_for(condition, what, timeout=10)
@@ -139,7 +146,7 @@ class ThroughTheAccessibilityTree(unittest.TestCase):
             for letter, answer in zip("ABCD", options):
                 option = tree.one("radio", letter)
                 self.assertFalse(state(option, "disabled"), letter)
-                self.assertEqual(value(option, "description"), answer, letter)
+                self.assertEqual(value(option, "description"), read(answer), letter)
             # The level cannot be changed during a test.
             self.assertTrue(state(tree.one("radio", caption), "disabled"))
             given = answers[n - 1]
@@ -150,8 +157,8 @@ class ThroughTheAccessibilityTree(unittest.TestCase):
             right += given == key
             self.wait(lambda: tree.find("StaticText", f"{n}, {word}"), f"number {n} read as {word}")
         self.wait(lambda: self.picture_in_view() == PICTURES[39], "the end of the test")
-        # The texts are emptied: the question frame holds nothing to read.
-        self.assertEqual(tree.texts_under(tree.one("group", "вопрос")), [])
+        # The texts are emptied: the question reads as its frame's title.
+        self.assertEqual(tree.texts_under(tree.one("group", "вопрос")), ["вопрос"])
         tree.press(tree.one("button", "оценка"))
         self.wait(lambda: self.picture_in_view() == PICTURES[33 + xs.grade(level, right)], "the grade")
         self.assertTrue(self.enabled("button", "Ok"))

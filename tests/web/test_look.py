@@ -29,10 +29,17 @@ windows_look = importlib.util.module_from_spec(_windows)
 _windows.loader.exec_module(windows_look)
 TEXTS, ink = windows_look.TEXTS, windows_look.ink
 
-# Both set the same bundled faces with the same toolkit, through different
-# font back ends. A wrong face moves a line's end by tens of pixels.
-EDGE_PX = 3
-INK_SHARE = 0.3
+# Both set the same bundled faces with the same toolkit, the page through
+# the FreeType the toolkit carries, Linux through the system's: measured, the
+# texts' edges lie 0 or 1 px apart and their ink is 0.94 to 1.02 of Linux's.
+# A wrong face moves a line's end by tens of pixels, a wrong weight changes
+# the ink by a third.
+EDGE_PX = 1
+INK_SHARE = 0.15
+# The mean difference per channel over the whole window (measured: 0.26) and
+# over the picture square (0.0, the same decoder scaling the same JPEG); a
+# label of the wrong colour or a picture scaled another way passes 1.
+MEAN_DIFFERENCE = 1
 
 
 def question_screen(program):
@@ -62,6 +69,9 @@ class SameLook(unittest.TestCase):
         # Outside the picture square and the texts, the colours are the same.
         for point in ((795, 534), (320, 60), (5, 5), (330, 470), (790, 140)):
             self.assertEqual(web.pixel(*point), linux.pixel(*point), point)
+        self.assertLess(web.difference(linux), MEAN_DIFFERENCE)
+        square = xs.PICTURE_SQUARE
+        self.assertLess(web.crop(square).difference(linux.crop(square)), MEAN_DIFFERENCE)
 
 
 class OnNavy(unittest.TestCase):
