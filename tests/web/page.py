@@ -49,6 +49,16 @@ UNCOVERED = """(() => {
 })()"""
 
 
+# Where the keyboard is when it is not with the program's window (its
+# canvas, or an element the page keeps over it), or null.
+KEYBOARD_HOLDER = """(() => {
+    const c = document.querySelector('canvas'), e = document.activeElement;
+    if (e === c || (e && e !== document.body && c.parentElement.contains(e)))
+        return null;
+    return e ? e.tagName.toLowerCase() + (e.id ? '#' + e.id : '') : 'nothing';
+})()"""
+
+
 class ProtocolError(RuntimeError):
     pass
 
@@ -468,6 +478,11 @@ class PageSession:
                 bit, key, code, number = MODIFIERS[m.lower()]
                 bits &= ~bit
                 self._key_event("keyUp", key, code, number, "", bits)
+            # On the desktop the window keeps the keyboard whatever the key;
+            # a page that lets the browser take it loses every key after.
+            holder = self.evaluate(KEYBOARD_HOLDER)
+            if holder:
+                self.errors.append(f"after {combination} the keyboard is no longer the window's: {holder} has it")
 
     def _key_event(self, kind, key, code, number, text, modifiers, location=0):
         params = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": number,
