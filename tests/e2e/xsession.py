@@ -406,13 +406,16 @@ class Session:
             command = [WINE, self.program]
         self.app = self._spawn(self.wrap + command, env=env,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        self.window = self.wait_for(self._find_window, "the window")
+        # Wine takes 1-3 s to start a program on an idle machine, and many
+        # more while the machine builds.
+        start_time = 60 if self.wine_prefix else 10
+        self.window = self.wait_for(self._find_window, "the window", start_time)
         self.origin = self.client_origin()
         # The scale the program shows its layout at: less than the display's
         # where the window would not fit the screen at that.
         self.scale = self.client_size()[0] / 800
         # Shown and painted: the navy background is at the top-left corner.
-        self.wait_for(lambda: self.screenshot().pixel(1, 1) == NAVY_BACK, "the first paint")
+        self.wait_for(lambda: self.screenshot().pixel(1, 1) == NAVY_BACK, "the first paint", start_time)
 
     def _find_window(self):
         if self.app.poll() is not None:
