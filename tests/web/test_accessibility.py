@@ -121,6 +121,9 @@ class ThroughTheAccessibilityTree(unittest.TestCase):
     def picture_in_view(self):
         """The name and description of the one picture a reader meets."""
         images = self.tree.find("image")
+        if not images:
+            roles = sorted({value(n, "role") for n in self.tree.nodes()})
+            self.fail(f"no picture in the page's accessibility tree, only {roles}")
         self.assertEqual(len(images), 1, [value(n, "name") for n in images])
         return value(images[0], "name"), value(images[0], "description")
 
