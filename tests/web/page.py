@@ -152,7 +152,6 @@ class PageSession:
     without waiting for the program's first frame.
     """
 
-    page = True
     wine_prefix = None
     window = None
 
@@ -175,7 +174,6 @@ class PageSession:
         self.offline = False
         self.console = []     # "type: text" of every console message and browser log entry
         self.errors = []      # what fails the test: exceptions, foreign requests, failed loads
-        self.events = []      # other protocol events, for the tests that wait for one
 
     # -- starting and stopping ---------------------------------------------
 
@@ -379,10 +377,8 @@ class PageSession:
                 self.errors.append("failed load, HTTP %d: %s" % (response["status"], response["url"]))
         elif method == "Network.loadingFailed":
             self.errors.append("failed load: %s (%s)" % (params.get("errorText"), params.get("type")))
-        elif method in ("Inspector.targetCrashed", "Target.targetCrashed"):
-            self.errors.append("the page crashed")
-        else:
-            self.events.append(message)
+        elif method in ("Inspector.targetCrashed", "Inspector.detached"):
+            self.errors.append("the page's renderer is gone: " + params.get("reason", "crashed"))
 
     def check(self):
         """Fails with everything that went wrong in the page so far."""
