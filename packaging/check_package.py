@@ -40,9 +40,10 @@ def run(*args, **kwargs):
     return result.stdout
 
 
-# What the package has besides what the build installs: debian/copyright and
-# debian/changelog.
-DEBIAN_DOCS = {"usr/share/doc/emtest/copyright", "usr/share/doc/emtest/changelog.gz"}
+# What the package has besides what the build installs: debian/copyright,
+# debian/changelog and lintian's overrides, each with its reason.
+DEBIAN_DOCS = {"usr/share/doc/emtest/copyright", "usr/share/doc/emtest/changelog.gz",
+               "usr/share/lintian/overrides/emtest"}
 
 
 def expected_files(app_id):
@@ -288,9 +289,14 @@ def lintian(packages_dir):
                    + glob.glob(os.path.join(packages_dir, "*.dsc")))
     if not any(p.endswith("_source.changes") for p in paths) or not any(p.endswith(".dsc") for p in paths):
         fail("no source package in %s: %s" % (packages_dir, paths))
-    result = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", "--pedantic",
-                             "--show-overrides"] + paths, capture_output=True, text=True)
+    # Debian 12's lintian counts an overridden warning as a failure when it is
+    # asked to show the overrides, so the verdict comes from a run without them
+    # and the overrides are shown by a second one.
+    result = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", "--pedantic"] + paths,
+                            capture_output=True, text=True)
+    overrides = subprocess.run(["lintian", "--show-overrides"] + paths, capture_output=True, text=True)
     print(result.stdout + result.stderr, end="")
+    print("".join(line for line in overrides.stdout.splitlines(True) if line[:2] in ("N:", "O:")), end="")
     if result.returncode != 0:
         fail("lintian exited %d" % result.returncode)
     print("lintian: no error and no warning on %s" % ", ".join(os.path.basename(p) for p in paths))
