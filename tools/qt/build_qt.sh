@@ -65,7 +65,11 @@ common_options=(
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
     -DFEATURE_system_jpeg=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
     -DFEATURE_system_doubleconversion=OFF
-    -DFEATURE_jpeg=ON -DFEATURE_png=ON -DFEATURE_harfbuzz=ON -DFEATURE_freetype=ON
+    -DFEATURE_jpeg=ON -DFEATURE_png=ON
+    # No text shaping library: the program sets only Russian and Latin text,
+    # which the fonts' own glyph tables lay out, and HarfBuzz is the largest
+    # library the build would compile after the toolkit itself.
+    -DFEATURE_harfbuzz=OFF
 )
 
 case $target in
@@ -77,9 +81,12 @@ windows)
     # No OpenGL: the program paints with the raster engine. Direct2D stays
     # on: with it off, Qt 6.4.2's build rules leave programs unable to link
     # (the DirectWrite font database is left out but still referred to).
-    # Debian's source leaves out wintab.h, hence no tablet events.
+    # Debian's source leaves out wintab.h, hence no tablet events. Windows
+    # sets text through its own font engine; FreeType would only be there
+    # for the option of using it instead.
     target_options=(-DFEATURE_static_runtime=ON -DFEATURE_opengl=OFF -DINPUT_opengl=no
-                    -DFEATURE_direct2d=ON -DFEATURE_direct2d1_1=OFF -DFEATURE_ico=ON)
+                    -DFEATURE_direct2d=ON -DFEATURE_direct2d1_1=OFF -DFEATURE_ico=ON
+                    -DFEATURE_freetype=OFF)
     ;;
 wasm)
     name="Qt for the browser"
@@ -90,7 +97,8 @@ wasm)
     # cross-origin isolation, which a file opened from disk never has. The
     # wasm platform plugin draws only through WebGL, so OpenGL stays on.
     # Its drag and drop needs the MIME types, though not their database.
-    target_options=(-DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten -DFEATURE_thread=OFF -DFEATURE_ico=OFF
+    # FreeType sets the text: the browser gives no font engine.
+    target_options=(-DFEATURE_freetype=ON -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten -DFEATURE_thread=OFF -DFEATURE_ico=OFF
                     -DFEATURE_process=OFF -DFEATURE_opengl=ON
                     -DFEATURE_mimetype=ON -DFEATURE_mimetype_database=OFF)
     ;;
