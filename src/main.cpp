@@ -23,6 +23,7 @@
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_WASM)
 #define EMTEST_HOLD_STANDARD_ERROR
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -53,7 +54,7 @@ struct Start {
     QList<HeldMessage> messages;
     QString platformNamedBy; // "-platform", "QT_QPA_PLATFORM" or empty
 #ifdef EMTEST_HOLD_STANDARD_ERROR
-    int standardError = -1; // the real one while a pipe stands in for it; -1: it was closed
+    int standardError = -1; // the real one while a pipe stands in for it
     int pipeOut = -1;
 #endif
 } start;
@@ -61,52 +62,48 @@ struct Start {
 QtMessageHandler toolkit = nullptr;
 
 #ifdef EMTEST_HOLD_STANDARD_ERROR
-// The program's own descriptors lie above the standard three, so that one
-// never stands in for standard error however the program was started (a
-// closed descriptor 2 would be the next one given out), and are closed on exec.
-int ownDescriptor(int fd)
+// A launcher may start the program with some of descriptors 0, 1 and 2
+// closed. The next file opened would take the free number: the X
+// connection would become standard input, an event loop's descriptor
+// standard error, and a library's message would land there. So each one
+// that is closed gets /dev/null, before anything else is opened.
+void fillClosedStandardDescriptors()
 {
-    if (fd < 0 || fd > STDERR_FILENO)
-        return fd;
-    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-    close(fd);
-    return moved;
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF && open("/dev/null", O_RDWR) != fd)
+            return; // no /dev/null: holdStandardError() then holds nothing
 }
 
 void holdStandardError()
 {
     // A library that says more than the pipe holds loses the rest rather
-    // than wait for a reader.
+    // than wait for a reader. The pipe and the saved standard error lie
+    // above the standard three and are closed on exec.
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    const int in = ownDescriptor(ends[0]);
-    const int out = ownDescriptor(ends[1]);
-    const int saved = standardErrorIsOpen() ? fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1) : -1;
-    if (in < 0 || out < 0 || (standardErrorIsOpen() && saved < 0) || dup3(out, STDERR_FILENO, O_CLOEXEC) < 0) {
-        for (int fd : {in, out, saved})
+    const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (ends[0] <= STDERR_FILENO || ends[1] <= STDERR_FILENO || saved < 0 ||
+        dup3(ends[1], STDERR_FILENO, O_CLOEXEC) < 0) {
+        for (int fd : {ends[0], ends[1], saved})
             if (fd >= 0)
                 close(fd);
         return;
     }
-    close(out);
+    close(ends[1]);
     start.standardError = saved;
-    start.pipeOut = in;
+    start.pipeOut = ends[0];
 }
 
-// Puts standard error back as it was (closed, if it was) and returns what
-// was said into the pipe meanwhile.
+// Puts standard error back and returns what was said into the pipe
+// meanwhile.
 QByteArray releaseStandardError()
 {
     QByteArray said;
     if (start.pipeOut < 0)
         return said;
-    if (start.standardError >= 0) {
-        dup2(start.standardError, STDERR_FILENO);
-        close(start.standardError);
-    } else {
-        close(STDERR_FILENO);
-    }
+    dup2(start.standardError, STDERR_FILENO);
+    close(start.standardError);
     char buffer[4096];
     for (ssize_t n; (n = read(start.pipeOut, buffer, sizeof buffer)) > 0;)
         said.append(buffer, n);
@@ -115,6 +112,7 @@ QByteArray releaseStandardError()
     return said;
 }
 #else
+void fillClosedStandardDescriptors() {}
 void holdStandardError() {}
 QByteArray releaseStandardError() { return {}; }
 #endif
@@ -159,7 +157,6 @@ QString whatFailed(const QString& lastWord, const QByteArray& saidByLibraries)
 
 // Every message goes through here: the program's own straight out, the
 // toolkit's held back while it starts and then handed to its own handler.
-// With standard error closed from the start, the toolkit's go nowhere.
 void output(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (context.category && std::string_view(context.category) == lcEmtest().categoryName()) {
@@ -178,8 +175,7 @@ void output(QtMsgType type, const QMessageLogContext& context, const QString& te
             return;
         }
     }
-    if (standardErrorIsOpen())
-        toolkit(type, context, text);
+    toolkit(type, context, text);
 }
 
 void holdStartMessages(int argc, char* argv[])
@@ -189,7 +185,7 @@ void holdStartMessages(int argc, char* argv[])
     // there fails and is let go, rather than end the program.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    noteWhetherStandardErrorIsOpen();
+    fillClosedStandardDescriptors();
     for (int i = 1; i + 1 < argc; ++i)
         if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
             start.platformNamedBy = QStringLiteral("-platform");
@@ -209,12 +205,10 @@ void releaseStartMessages()
         said = releaseStandardError();
         held.swap(start.messages);
     }
-    if (standardErrorIsOpen()) {
-        std::fwrite(said.constData(), 1, std::size_t(said.size()), stderr);
-        std::fflush(stderr);
-        for (const HeldMessage& m : std::as_const(held))
-            toolkit(m.type, QMessageLogContext(m.file, m.line, m.function, m.category), m.text);
-    }
+    std::fwrite(said.constData(), 1, std::size_t(said.size()), stderr);
+    std::fflush(stderr);
+    for (const HeldMessage& m : std::as_const(held))
+        toolkit(m.type, QMessageLogContext(m.file, m.line, m.function, m.category), m.text);
 }
 
 } // namespace
@@ -229,6 +223,12 @@ int main(int argc, char* argv[])
     setUpAppearance();
 
     Form1 form;
+#ifdef Q_OS_WASM
+    // In the browser the page is the frame: it sizes its canvas to the
+    // window and shows the caption as its title, so the window has no
+    // frame of its own to be fitted in.
+    form.setWindowFlag(Qt::FramelessWindowHint);
+#endif
     // Whole on the screen with its frame, and centred there.
     placeOnScreen(form);
     form.show();

@@ -3,22 +3,16 @@
 
 #include "messages.h"
 
-#include <atomic>
 #include <cstdio>
 
 #if defined(Q_OS_WIN)
 #include <qt_windows.h>
 #elif defined(Q_OS_UNIX)
 #include <cerrno>
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
 Q_LOGGING_CATEGORY(lcEmtest, "emtest")
-
-namespace {
-std::atomic<bool> g_standardErrorOpen = true;
-} // namespace
 
 QString messageLine(Message message, std::initializer_list<QString> details)
 {
@@ -41,26 +35,12 @@ void say(Message message, std::initializer_list<QString> details)
     qCCritical(lcEmtest, "%s", qUtf8Printable(messageLine(message, details)));
 }
 
-void noteWhetherStandardErrorIsOpen()
-{
-#if defined(Q_OS_UNIX)
-    g_standardErrorOpen = fcntl(STDERR_FILENO, F_GETFD) != -1 || errno != EBADF;
-#endif
-}
-
-bool standardErrorIsOpen()
-{
-    return g_standardErrorOpen;
-}
-
 void writeMessageLine(const QString& line)
 {
 #if defined(Q_OS_WIN)
     const QString text = line + QLatin1Char('\n');
     OutputDebugStringW(reinterpret_cast<const wchar_t*>(text.utf16()));
 #else
-    if (!standardErrorIsOpen())
-        return;
     const QByteArray bytes = line.toUtf8() + '\n';
 #if defined(Q_OS_UNIX)
     for (qsizetype done = 0; done < bytes.size();) {

@@ -60,13 +60,6 @@ QString messageLine(Message message, std::initializer_list<QString> details);
 void say(Message message, std::initializer_list<QString> details);
 
 // Writes `line` where the program's messages go: as UTF-8 with a newline on
-// standard error, or to the debugger output on Windows. Nothing is written
-// while standard error is taken for closed (see below); a write that fails
-// is no fault of the program's.
+// standard error, or to the debugger output on Windows. A write that fails
+// (a pipe nobody reads, a full disk) is no fault of the program's.
 void writeMessageLine(const QString& line);
-
-// Standard error as the program was started with it: closed, the messages
-// have nowhere to go (the number may later be given to another file). Call
-// once, first thing in main().
-void noteWhetherStandardErrorIsOpen();
-bool standardErrorIsOpen();

@@ -79,34 +79,41 @@ def start(env, streams):
     return subprocess.Popen([PROGRAM], env=env, preexec_fn=streams.set_up_child, start_new_session=True)
 
 
-def every_combination():
-    return itertools.product(STATES, repeat=3)
-
-
 class StandardStreams(unittest.TestCase):
+    def every_combination(self, env, directory, while_running, stop, check):
+        """Starts the program under each combination of streams, lets
+        while_running(app) deal with it, ends it with the signal `stop` if it
+        still runs, and hands the streams and its status to check. Nothing
+        ever goes to standard output."""
+        for states in itertools.product(STATES, repeat=3):
+            streams = Streams(states, directory)
+            with self.subTest(streams=str(streams)):
+                app = start(env, streams)
+                streams.close()
+                try:
+                    while_running(app, streams)
+                finally:
+                    if app.poll() is None:
+                        os.killpg(app.pid, stop)
+                    status = app.wait(30)
+                if 1 in streams.files:
+                    self.assertEqual(streams.text(1), "")
+                check(streams, status)
+
     def test_window_opens_and_works(self):
+        def check(streams, status):
+            self.assertEqual(status, -signal.SIGTERM, "ended before it was asked to")
+            if 2 in streams.files:
+                said = streams.text(2)
+                self.assertIn("qt.qpa", said)
+                self.assertNotIn("emtest:", said)
+
         with xs.Session(None) as session, tempfile.TemporaryDirectory() as directory:
             env = dict(session.env, QT_QPA_PLATFORM="xcb", **TALK)
-            for states in every_combination():
-                streams = Streams(states, directory)
-                with self.subTest(streams=str(streams)):
-                    app = start(env, streams)
-                    streams.close()
-                    try:
-                        self.window_works(session, app)
-                    finally:
-                        if app.poll() is None:
-                            os.killpg(app.pid, signal.SIGTERM)
-                        status = app.wait(10)
-                    self.assertEqual(status, -signal.SIGTERM, "ended before it was asked to")
-                    if 2 in streams.files:
-                        said = streams.text(2)
-                        self.assertIn("qt.qpa", said)
-                        self.assertNotIn("emtest:", said)
-                    if 1 in streams.files:
-                        self.assertEqual(streams.text(1), "")
+            self.every_combination(env, directory, lambda app, streams: self.window_works(session, app, streams),
+                                   signal.SIGTERM, check)
 
-    def window_works(self, session, app):
+    def window_works(self, session, app, streams):
         def window():
             if app.poll() is not None:
                 raise AssertionError("the program exited with status %s" % app.returncode)
@@ -118,27 +125,27 @@ class StandardStreams(unittest.TestCase):
         session.wait_for(lambda: session.screenshot().pixel(*OK) == xs.NEUTRAL, "the first paint")
         session.click(xs.COMMAND3)
         session.wait_for(lambda: session.screenshot().pixel(*GAP) == xs.NAVY_BACK, '"Ok" to answer')
+        # Each standard descriptor is still what it was given, or /dev/null
+        # where it was closed: no file the program opened has taken its
+        # number, where a library's message or read would reach it.
+        for fd, state in enumerate(streams.states):
+            held = os.readlink("/proc/%d/fd/%d" % (app.pid, fd))
+            if state == "pipe":
+                self.assertRegex(held, r"^pipe:", "descriptor %d" % fd)
+            else:
+                expected = os.path.realpath(streams.files[fd]) if state == "file" else os.devnull
+                self.assertEqual(held, expected, "descriptor %d" % fd)
 
     def test_without_a_display_one_line_where_it_can(self):
+        def check(streams, status):
+            self.assertEqual(status, 1)
+            if 2 in streams.files:
+                self.assertEqual(streams.text(2), NO_DISPLAY_LINE)
+
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         env.update(TALK)
         with tempfile.TemporaryDirectory() as directory:
-            for states in every_combination():
-                streams = Streams(states, directory)
-                with self.subTest(streams=str(streams)):
-                    app = start(env, streams)
-                    streams.close()
-                    try:
-                        status = app.wait(30)
-                    finally:
-                        if app.poll() is None:
-                            os.killpg(app.pid, signal.SIGKILL)
-                            app.wait()
-                    self.assertEqual(status, 1)
-                    if 2 in streams.files:
-                        self.assertEqual(streams.text(2), NO_DISPLAY_LINE)
-                    if 1 in streams.files:
-                        self.assertEqual(streams.text(1), "")
+            self.every_combination(env, directory, lambda app, streams: app.wait(30), signal.SIGKILL, check)
 
 
 if __name__ == "__main__":
