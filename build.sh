@@ -28,10 +28,10 @@ test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox dbus-x11 dbus-da
                librsvg2-bin strace
                desktop-file-utils appstream devscripts binutils-mingw-w64-x86-64 file
                reuse lintian debhelper dpkg-dev build-essential)
-# What making the Debian packages needs besides: dpkg-buildpackage, debhelper,
-# and build-essential, which dpkg-buildpackage checks for with the
-# Build-Depends.
-package_packages=(dpkg-dev debhelper build-essential)
+# What making the Debian packages needs besides debian/control's
+# Build-Depends: dpkg-buildpackage, and build-essential, which it checks for
+# with them.
+package_packages=(dpkg-dev build-essential)
 # The Windows program: Debian's MinGW-w64 cross compiler (posix threads, which
 # the toolkit needs), what building Qt from Debian's source takes, and the
 # installer and archive makers.
@@ -153,7 +153,12 @@ test)
     run_tests "Windows tests under Wine" "${ctest[@]}" --test-dir build-windows
     ;;
 package)
-    install_missing "${build_packages[@]}" "${package_packages[@]}"
+    install_missing "${package_packages[@]}"
+    # What building takes is what debian/control's Build-Depends name.
+    if ! dpkg-checkbuilddeps 2>/dev/null; then
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get build-dep -y -qq --no-install-recommends ./
+    fi
     # The source package from this tree, then the binary packages from it by
     # dpkg-buildpackage -us -uc -b, which runs the offscreen suite again.
     packaging/debian_package.sh . build-package/packages

@@ -229,13 +229,36 @@ def staged_install(build_dir, app_id, version):
     print("staged install: %d files, entry, record and icons agree" % len(expected_files(app_id)))
 
 
-def built_package(packages_dir):
-    """The program's .deb among what dpkg-buildpackage made (besides its
-    debugging symbols' package)."""
-    debs = glob.glob(os.path.join(packages_dir, "emtest_*.deb"))
+def built_package(packages_dir, name="emtest"):
+    """One of the .debs dpkg-buildpackage made: the program's, or its
+    debugging symbols' (emtest-dbgsym)."""
+    debs = glob.glob(os.path.join(packages_dir, name + "_*.deb"))
     if len(debs) != 1:
-        fail("expected one emtest_*.deb in %s, found %s" % (packages_dir, debs))
+        fail("expected one %s_*.deb in %s, found %s" % (name, packages_dir, debs))
     return debs[0]
+
+
+# glibc's checking wrappers of the C library's functions, which its headers
+# include only under _FORTIFY_SOURCE.
+FORTIFY_HEADER = re.compile(r"^/(?!.*/c\+\+/)\S*/bits/(string_fortified|unistd|stdio2|wchar2|stdlib)\.h:$", re.M)
+
+
+def fortified(program, dbgsym):
+    """The program was compiled with _FORTIFY_SOURCE: its debugging symbols
+    place code in glibc's checking wrappers. Where the compiler proves every
+    call's size at compile time the program keeps no __*_chk call, so neither
+    hardening-check nor lintian can tell from the program alone."""
+    build_id = re.search(r"Build ID: ([0-9a-f]+)", run("readelf", "--notes", program)).group(1)
+    with tempfile.TemporaryDirectory() as out:
+        run("dpkg-deb", "--extract", dbgsym, out)
+        debug = os.path.join(out, "usr/lib/debug/.build-id", build_id[:2], build_id[2:] + ".debug")
+        if not os.path.isfile(debug):
+            fail("%s holds no debugging symbols for build id %s" % (os.path.basename(dbgsym), build_id))
+        wrappers = sorted(set(FORTIFY_HEADER.findall(run("readelf", "--debug-dump=decodedline", debug))))
+    if not wrappers:
+        fail("%s was compiled without _FORTIFY_SOURCE: no code from glibc's checking wrappers" % program)
+    print("_FORTIFY_SOURCE: code from glibc's checking wrappers in %s"
+          % ", ".join("bits/%s.h" % w for w in wrappers))
 
 
 def static_built_using(fonts):
@@ -278,7 +301,11 @@ def deb(packages_dir, app_id, version, source_dir, fonts):
                 open(os.path.join(source_dir, "debian", "copyright"), "rb") as g:
             if f.read() != g.read():
                 fail("the package's copyright file is not debian/copyright")
-        print(run("hardening-check", "--nocfprotection", os.path.join(unpacked, "usr/bin/emtest")), end="")
+        # hardening-check judges neither control flow here (see hardening())
+        # nor _FORTIFY_SOURCE, which the debugging symbols show.
+        program = os.path.join(unpacked, "usr/bin/emtest")
+        print(run("hardening-check", "--nocfprotection", "--nofortify", program), end="")
+        fortified(program, built_package(packages_dir, "emtest-dbgsym"))
 
 
 def lintian(packages_dir):
