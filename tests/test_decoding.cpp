@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 the emtest project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The pictures as the window shows them: decoded when first painted, at the
-// window's pixel size, released once covered, a picture that fails, and the
-// pages of the pictures' bytes given back.
+// The pictures as the window shows them: decoded when first painted or, for
+// the next picture of a test, just before, at the window's pixel size;
+// released once covered; a picture that fails; and the pages of the
+// pictures' bytes given back.
 // The suite runs at 100 % and again at 200 % (QT_SCALE_FACTOR=2).
 
+#include "content/questions.h"
 #include "support/screen.h"
 #include "window/appearance.h"
 #include "window/colours.h"
@@ -82,7 +84,8 @@ void TestDecoding::everyStateShowsItsPicture_data()
 // Through two whole tests at a level, a detour to another level included,
 // the frame the window paints after each click shows the picture in view,
 // decoded at the window's pixel size; the pictures it covers are not held.
-// The second test shows again the pictures the first released.
+// The picture a press of "начать" / "ввод" brings is decoded before the
+// press. The second test shows again the pictures the first released.
 void TestDecoding::everyStateShowsItsPicture()
 {
     QFETCH(Level, level);
@@ -121,6 +124,10 @@ void TestDecoding::everyStateShowsItsPicture()
         check(name + "level chosen");
         for (int press = 1; press <= 11; ++press) {
             click(form, form.Option(4 + (press + test) % 4)); // some answers right, some wrong
+            // The picture this press brings is decoded already, while the
+            // pupil reads: the frame after the press does not wait for it.
+            const int next = press <= kQuestionsPerLevel ? question(level, press)->picture : kEndOfTestPicture;
+            QTRY_VERIFY2(form.Image(next)->holdsPicture(), qPrintable(name + QStringLiteral("before press %1").arg(press)));
             click(form, form.Command(2));
             check(name + QStringLiteral("press %1").arg(press));
         }

@@ -200,6 +200,18 @@ void Form1::buildControls()
         images_.at(n) = image;
         place(image, kPictureControl, QStringLiteral("Image%1").arg(n));
     }
+    // The order a test shows its pictures in, so that each is decoded while
+    // the one before it is read: a level's picture, the level's questions'
+    // pictures, the end of the test's.
+    for (const Level level : kLevels) {
+        PictureControl* shown = images_.at(kFirstLevelPicture + int(level));
+        for (int n = 1; n <= kQuestionsPerLevel; ++n) {
+            PictureControl* next = images_.at(question(level, n)->picture);
+            shown->setNext(next);
+            shown = next;
+        }
+        shown->setNext(images_.at(kEndOfTestPicture));
+    }
 
     for (const StackRun& run : kStackingFromBottom)
         for (int n = run.first; n <= run.last; ++n)

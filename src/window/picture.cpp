@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QResource>
+#include <QTimer>
 
 #include <exception>
 #include <stdexcept>
@@ -72,6 +73,13 @@ void PictureControl::paintEvent(QPaintEvent*)
         if (beneath && !beneath->isHidden() && geometry().contains(beneath->geometry()))
             beneath->image_ = QImage();
     }
+
+    // The next picture of the test, decoded as soon as this frame is out,
+    // while the pupil reads. Decoded only in the frame that first shows it,
+    // it held that frame up past one frame at 60 Hz: the decoding alone
+    // takes 2 ms at 100 % and 5 ms at 200 % (median), up to 13 ms.
+    if (next_ && !next_->holdsPicture())
+        QTimer::singleShot(0, next_, [next = next_] { next->picture(); });
 }
 
 // Hidden by the program (not with the window), a picture is not seen again

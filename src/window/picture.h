@@ -5,11 +5,12 @@
 
 // The picture controls and the decoding of their pictures.
 //
-// A picture is decoded when it is first painted, on the window's thread,
-// straight to the window's pixel size: the title banner in the first frame,
-// every other picture in the frame that first shows it. It is kept while it
-// can be seen again in the running test. A handler only shows and hides
-// controls; it never decodes.
+// A picture is decoded on the window's thread, straight to the window's
+// pixel size, when it is first about to be seen: the title banner in the
+// first frame; a picture that a press of "начать" / "ввод" shows, while the
+// pupil reads the one before it; any other in the frame that first shows it.
+// It is kept while it can be seen again in the running test. A handler only
+// shows and hides controls; it never decodes.
 
 #include <QImage>
 #include <QWidget>
@@ -39,6 +40,9 @@ public:
     const QImage& picture();
     // Whether the picture is decoded and held now.
     bool holdsPicture() const { return !image_.isNull(); }
+    // The picture a test shows after this one: decoded while the window is
+    // idle once this one is in view.
+    void setNext(PictureControl* next) { next_ = next; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -49,6 +53,7 @@ private:
     PictureDecoder decode_;
     QImage image_;
     bool failed_ = false;
+    PictureControl* next_ = nullptr;
 };
 
 // Whether `size` bytes at `data` lie in a read-only part of the program file
