@@ -11,7 +11,8 @@
 //   emtest_probe --callgrind       one round under callgrind: one dump per handler
 //   emtest_probe --latency [N]     under X: N rounds of tests, each "начать" /
 //                                  "ввод" clicked through the X server and
-//                                  timed to its frame on the screen
+//                                  timed to its frame on the screen; then
+//                                  each picture's decoding alone, timed
 
 #include "probe.h"
 
@@ -161,6 +162,7 @@ void latencies(Form1& form, int rounds)
     if (!x11)
         qFatal("--latency needs the xcb platform");
     xcb_connection_t* connection = x11->connection();
+    settle(500); // as a pupil would: not in the window's first half second
     for (int round = 0; round < rounds; ++round)
         for (const Level level : {Level::Simple, Level::Medium, Level::Hard}) {
             form.Command(3)->click();
@@ -181,7 +183,14 @@ void latencies(Form1& form, int rounds)
             form.Command(1)->click();
             settle(50);
         }
-    std::printf("rss_after_test_kb %ld\n", probe::rssKb());
+    // What decoding a picture alone costs at this scale: what a frame would
+    // wait for if the picture were decoded only when painted.
+    for (int n = 1; n <= kPictureCount; ++n) {
+        QElapsedTimer timer;
+        timer.start();
+        decodePicture(n, form.Image(n)->size(), form.devicePixelRatioF());
+        std::printf("decode Image%d %lld\n", n, static_cast<long long>(timer.nsecsElapsed()));
+    }
 }
 
 } // namespace
@@ -200,6 +209,7 @@ int main(int argc, char* argv[])
     Form1 form;
     probe::phase("window");
     placeOnScreen(form);
+    probe::phase("placed");
     if (mode == "--whole-test" || underCallgrind)
         probe::onFirstFrame(&form, [&form, rounds] {
             wholeTests(form, underCallgrind ? 1 : rounds > 0 ? rounds : 30);

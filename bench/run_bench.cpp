@@ -31,8 +31,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <fcntl.h>
 #include <poll.h>
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,7 +59,7 @@ Stats stats(QList<double> values)
 }
 
 // The phases of a start that both probes print, in order.
-const QStringList kPhases = {"main", "application", "appearance", "window", "shown"};
+const QStringList kPhases = {"main", "application", "appearance", "window", "placed", "shown"};
 
 struct Run {
     double startMs = 0;
@@ -162,6 +164,21 @@ Run startOnce(const QString& program, const QStringList& env, MapWatcher* watche
     return run;
 }
 
+// Has `program` mapped as a program read from disk is: its pages written
+// back and dropped from the page cache, to be read again at its next start.
+// Pages the linker has just written are held in other blocks than pages read
+// from disk, and the system maps a file a block at a time (Linux 6.18 here):
+// a freshly linked probe counted up to 0.9 MiB more at its first frame.
+void asIfReadFromDisk(const QString& program)
+{
+    const int fd = open(QFile::encodeName(program).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        qFatal("cannot open %s", qPrintable(program));
+    fdatasync(fd); // dirty pages cannot be dropped
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
+}
+
 QString startXvfb(QProcess& xvfb)
 {
     for (int n = 90; n < 120; ++n) {
@@ -205,6 +222,12 @@ int main(int argc, char* argv[])
     MapWatcher watcher(display);
     const QStringList underX = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display};
     const QStringList offscreen = {"QT_QPA_PLATFORM=offscreen"};
+    // Each read from disk once, untimed, then from the page cache as a
+    // program started again is.
+    for (const QString& program : {ours, floor}) {
+        asIfReadFromDisk(program);
+        startOnce(program, offscreen, nullptr);
+    }
 
     QString report;
     QTextStream text(&report);
@@ -299,18 +322,23 @@ int main(int argc, char* argv[])
 
     // A click on "начать" / "ввод" to the frame with the picture it brings,
     // on the screen: under Xvfb, 4 runs of two rounds of tests at each scale.
+    // And what decoding one picture alone takes there, which a frame would
+    // wait for if the picture were decoded only when painted.
     text << "Click on \"ввод\" to its frame on the screen (Xvfb; 4 runs x 2 rounds x 3 levels x 11 presses)\n";
     for (const QString scale : {"1", "2"}) {
-        QList<double> all;
+        QList<double> all, decoding;
         for (int i = 0; i < 4; ++i) {
             const auto o = runProbe(ours, {"--latency", "2"}, underX + QStringList{"QT_SCALE_FACTOR=" + scale});
             for (const QString& line : o["latency"])
                 all << line.section(' ', 1).toDouble() / 1e6;
+            for (const QString& line : o["decode"])
+                decoding << line.section(' ', 1).toDouble() / 1e6;
         }
-        const Stats s = stats(all);
-        text << QString("at %1 %: median %2 ms, p90 %3 ms (target < 8), worst %4 ms (target < 16), %5 presses\n")
+        const Stats s = stats(all), d = stats(decoding);
+        text << QString("at %1 %: median %2 ms, p90 %3 ms (target < 8), worst %4 ms (target < 16), %5 presses;"
+                        " one picture decoded alone: median %6 ms, p90 %7 ms, worst %8 ms\n")
                     .arg(scale.toInt() * 100).arg(s.median, 0, 'f', 2).arg(s.high, 0, 'f', 2).arg(s.max, 0, 'f', 2)
-                    .arg(all.size());
+                    .arg(all.size()).arg(d.median, 0, 'f', 2).arg(d.high, 0, 'f', 2).arg(d.max, 0, 'f', 2);
     }
     text << "\n";
 
