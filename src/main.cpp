@@ -227,7 +227,7 @@ int main(int argc, char* argv[])
     // In the browser the page is the frame: it sizes its canvas to the
     // window and shows the caption as its title, so the window has no
     // frame of its own to be fitted in.
-    form.setWindowFlag(Qt::FramelessWindowHint);
+    form.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
 #endif
     // Whole on the screen with its frame, and centred there.
     placeOnScreen(form);
