@@ -158,6 +158,9 @@ QImage decodeJpeg(const QByteArray& bytes, QSize size, qreal devicePixelRatio)
     QByteArray data = bytes; // shares, no copy: the buffer only reads it
     QBuffer buffer(&data);
     QImageReader reader(&buffer, "jpeg");
+    // The JPEG decoder only: otherwise the reader loads every image plugin
+    // before it (the GIF one in the first frame) to ask each about JPEG.
+    reader.setAutoDetectImageFormat(false);
     // The JPEG decoder scales in the DCT domain, far cheaper than decoding
     // the full picture and scaling it afterwards.
     reader.setScaledSize(size * devicePixelRatio);
