@@ -8,7 +8,8 @@
 #   ./build.sh test     runs the whole test suite
 #   ./build.sh package  makes the Debian source and binary packages (from
 #                       debian/) in build-package/packages/
-#   ./build.sh bench    measures start-up and handlers against a minimal window
+#   ./build.sh bench    measures start-up, memory and response against a minimal
+#                       window
 #   ./build.sh windows  makes emtest.exe, its installer and a portable .zip in
 #                       build-windows/packages/, with the corresponding source
 #   ./build.sh web      makes the web page: build-web/site/ for a web server and
@@ -132,13 +133,18 @@ test)
     EMTEST_SOAK_EVENTS=5000 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_tests "Tests under ASan and UBSan" "${ctest[@]}" --test-dir build-asan/tests \
         -LE e2e -E '^(e2e_.*|pictures_render_again)$'
-    # The same suite built with ThreadSanitizer, for the picture decoding
-    # thread beside the window's; any report fails the test. Qt is not built
-    # with TSan and its locks are invisible to it, so what Qt's own code does
-    # with memory is left out; the program's is all checked. Optimised, and
-    # a shorter soak still: TSan slows every event more than ASan does. Older
-    # TSan runtimes cannot place their shadow memory when the kernel spreads
-    # mappings over more address bits: then without address randomisation.
+    # The same suite built with ThreadSanitizer. The program starts no thread
+    # of its own, but Qt does: the JPEG decoder scales each picture on Qt's
+    # thread pool (on every platform, so in these offscreen tests too), and
+    # under X Qt reads events on a thread of its own (QXcbEventQueue) and
+    # talks to the accessibility bus on another; the program's message
+    # handler may be called on any of them. Any report fails the test. Qt is
+    # not built with TSan and its locks are invisible to it, so what Qt's own
+    # code does with memory is left out; the program's is all checked.
+    # Optimised, and a shorter soak still: TSan slows every event more than
+    # ASan does. Older TSan runtimes cannot place their shadow memory when
+    # the kernel spreads mappings over more address bits: then without
+    # address randomisation.
     quiet_build build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_SANITIZE_THREAD=ON -DEMTEST_WERROR=ON
     tsan_run=()
     if [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 28)" -gt 28 ]; then
@@ -174,8 +180,10 @@ web)
     ls -l build-web/site/ build-web/emtest.html
     ;;
 bench)
-    # Start-up, memory and handler costs against a minimal Qt window; the
-    # report lands in build-bench/bench/report.{txt,png}.
+    # Start-up, memory, the time from a click to its frame on the screen and
+    # the handlers' costs, against a minimal Qt window; the report lands in
+    # build-bench/bench/report.{txt,png}. On a machine busy with other work,
+    # `nice -n -5 ./build.sh bench` keeps the measured programs ahead of it.
     install_missing "${build_packages[@]}" xvfb xauth valgrind libxcb1-dev
     configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release
     cmake --build build-bench --target bench

@@ -132,7 +132,7 @@ namespace {
 // Compiled-in JPEG bytes are part of the program file, mapped into memory.
 // Once decoded they are not needed until the picture is shown again: let the
 // system take those pages back rather than count them in the program's
-// memory (1.5 MiB after whole tests at every level); read again, they come
+// memory (2.4 MiB after whole tests at every level); read again, they come
 // back from the file. Given back anywhere else they would read as zeros,
 // hence the check.
 void releasePages(const uchar* data, qint64 size)
