@@ -129,7 +129,14 @@ void TestMessages::manualPages()
     for (const QString& line : parts[exitStatus])
         if (const QRegularExpressionMatch m = status.match(line); m.hasMatch())
             documented.insert(m.captured(1).toInt());
-    QVERIFY(documented == statuses);
+    auto list = [](const std::set<int>& numbers) {
+        QStringList texts;
+        for (int n : numbers)
+            texts << QString::number(n);
+        return texts.join(QLatin1Char(' '));
+    };
+    QVERIFY2(documented == statuses,
+             qPrintable(QStringLiteral("documented: %1; the program's: %2").arg(list(documented), list(statuses))));
 }
 
 QTEST_GUILESS_MAIN(TestMessages)
