@@ -35,6 +35,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <time.h>
 
 namespace {
 
@@ -85,10 +86,19 @@ void settle(int ms)
     loop.exec();
 }
 
+// The processor time this thread has used so far, in nanoseconds.
+long long threadCpuNs()
+{
+    timespec used{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return used.tv_sec * 1000000000LL + used.tv_nsec;
+}
+
 // Waits until `picture` has been painted and that frame has reached the X
 // server: a zero timer after the paint runs once the frame is flushed, and a
 // round trip then makes sure the server has drawn it. The time of that, or
-// -1 if no such frame came within a second.
+// -1 if no such frame came within a second; and the window's thread's
+// processor time then.
 class FrameOnScreen : public QObject {
 public:
     FrameOnScreen(QWidget* picture, xcb_connection_t* connection) : connection_(connection)
@@ -102,6 +112,7 @@ public:
         loop_.exec();
         return shownNs_;
     }
+    long long cpuNs() const { return cpuNs_; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -111,6 +122,7 @@ protected:
             QTimer::singleShot(0, this, [this] {
                 free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
                 shownNs_ = probe::monotonicNs();
+                cpuNs_ = threadCpuNs();
                 loop_.quit();
             });
         }
@@ -122,6 +134,7 @@ private:
     QEventLoop loop_;
     bool painted_ = false;
     long long shownNs_ = -1;
+    long long cpuNs_ = -1;
 };
 
 // A left click on `button` as the X server delivers a pupil's: a press and a
@@ -155,7 +168,9 @@ void clickThroughX(xcb_connection_t* connection, Form1& form, QWidget* button, i
 // Whole tests in which every press of "начать" / "ввод" comes through the X
 // server and is timed from the moment it is sent to the moment the frame
 // with the picture it brings (the next question's, or the end of the test's)
-// is on the screen. The other clicks go straight to their buttons.
+// is on the screen; beside it, the processor time the window's thread spent
+// on that, which other work on the machine does not lengthen. The other
+// clicks go straight to their buttons.
 void latencies(Form1& form, int rounds)
 {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -173,12 +188,13 @@ void latencies(Form1& form, int rounds)
                 settle(30);
                 const int shown = press <= 10 ? question(level, press)->picture : kEndOfTestPicture;
                 FrameOnScreen frame(form.Image(shown), connection);
+                const long long cpu = threadCpuNs();
                 const long long sent = probe::monotonicNs();
                 clickThroughX(connection, form, form.Command(2), press % 2 ? 20 : -20);
                 const long long onScreen = frame.wait();
                 if (onScreen < 0)
                     qFatal("no frame with Image%d after press %d", shown, press);
-                std::printf("latency press%d %lld\n", press, onScreen - sent);
+                std::printf("latency press%d %lld %lld\n", press, onScreen - sent, frame.cpuNs() - cpu);
             }
             form.Command(1)->click();
             settle(50);

@@ -6,8 +6,9 @@
 // moment the window is mapped and the phases before it are timed too); the
 // memory after whole tests at 100 % and 200 %, against the floor's at its
 // first frame, in alternating runs; the time from a click on "ввод" to the
-// frame on the screen that shows the next picture; then the cost of every
-// handler in wall time, heap growth and instructions.
+// frame on the screen that shows the next picture, and the window's thread's
+// processor time in it, beside the time one picture takes to decode; then
+// the cost of every handler in wall time, heap growth and instructions.
 // Writes report.txt and report.png into the output folder.
 //
 //   run_bench [--runs N] [--out DIR] [--start-only] [--probe PROGRAM]
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QThread>
 
@@ -221,7 +223,14 @@ int main(int argc, char* argv[])
     const QString display = startXvfb(xvfb);
     MapWatcher watcher(display);
     const QStringList underX = {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + display};
-    const QStringList offscreen = {"QT_QPA_PLATFORM=offscreen"};
+    // Offscreen, a screen as large as the Xvfb one: on the platform's own
+    // 800 x 600 the program would scale its window down to fit at 200 %.
+    QTemporaryFile screens;
+    if (!screens.open())
+        qFatal("cannot write the offscreen screen's description");
+    screens.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96}]})");
+    screens.close();
+    const QStringList offscreen = {"QT_QPA_PLATFORM=offscreen:configfile=" + screens.fileName()};
     // Each read from disk once, untimed, then from the page cache as a
     // program started again is.
     for (const QString& program : {ours, floor}) {
@@ -326,19 +335,24 @@ int main(int argc, char* argv[])
     // wait for if the picture were decoded only when painted.
     text << "Click on \"ввод\" to its frame on the screen (Xvfb; 4 runs x 2 rounds x 3 levels x 11 presses)\n";
     for (const QString scale : {"1", "2"}) {
-        QList<double> all, decoding;
+        QList<double> all, cpu, decoding;
         for (int i = 0; i < 4; ++i) {
             const auto o = runProbe(ours, {"--latency", "2"}, underX + QStringList{"QT_SCALE_FACTOR=" + scale});
-            for (const QString& line : o["latency"])
-                all << line.section(' ', 1).toDouble() / 1e6;
+            for (const QString& line : o["latency"]) {
+                all << line.section(' ', 1, 1).toDouble() / 1e6;
+                cpu << line.section(' ', 2, 2).toDouble() / 1e6;
+            }
             for (const QString& line : o["decode"])
                 decoding << line.section(' ', 1).toDouble() / 1e6;
         }
-        const Stats s = stats(all), d = stats(decoding);
-        text << QString("at %1 %: median %2 ms, p90 %3 ms (target < 8), worst %4 ms (target < 16), %5 presses;"
-                        " one picture decoded alone: median %6 ms, p90 %7 ms, worst %8 ms\n")
+        const Stats s = stats(all), c = stats(cpu), d = stats(decoding);
+        text << QString("at %1 %: median %2 ms, p90 %3 ms (target < 8), worst %4 ms (target < 16), %5 presses\n")
                     .arg(scale.toInt() * 100).arg(s.median, 0, 'f', 2).arg(s.high, 0, 'f', 2).arg(s.max, 0, 'f', 2)
-                    .arg(all.size()).arg(d.median, 0, 'f', 2).arg(d.high, 0, 'f', 2).arg(d.max, 0, 'f', 2);
+                    .arg(all.size());
+        text << QString("        the window's thread's processor time in that: median %1 ms, p90 %2 ms, worst %3 ms\n"
+                        "        one picture decoded alone: median %4 ms, p90 %5 ms, worst %6 ms\n")
+                    .arg(c.median, 0, 'f', 2).arg(c.high, 0, 'f', 2).arg(c.max, 0, 'f', 2)
+                    .arg(d.median, 0, 'f', 2).arg(d.high, 0, 'f', 2).arg(d.max, 0, 'f', 2);
     }
     text << "\n";
 
