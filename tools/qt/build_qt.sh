@@ -65,11 +65,10 @@ common_options=(
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
     -DFEATURE_system_jpeg=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
     -DFEATURE_system_doubleconversion=OFF
-    -DFEATURE_jpeg=ON -DFEATURE_png=ON
-    # No text shaping library: the program sets only Russian and Latin text,
-    # which the fonts' own glyph tables lay out, and HarfBuzz is the largest
-    # library the build would compile after the toolkit itself.
-    -DFEATURE_harfbuzz=OFF
+    # HarfBuzz stays although Russian and Latin need no shaping: without it
+    # the toolkit applies none of the faces' kerning, and every line of text
+    # comes out up to 1 % longer than on Linux.
+    -DFEATURE_jpeg=ON -DFEATURE_png=ON -DFEATURE_harfbuzz=ON
 )
 
 case $target in
