@@ -91,10 +91,20 @@ run_tests() {
     tools/progress.py --passthrough --log "${TMPDIR:-/tmp}/emtest-tests-$$.log" "$label" -- "$@"
 }
 
+# cross_build_dir DIR QT: DIR, emptied first where it was configured with
+# another Qt (a changed recipe built a new one), since CMake keeps the Qt it
+# found first whatever toolchain it is given later.
+cross_build_dir() {
+    if [ -f "$1/CMakeCache.txt" ] && ! grep -qxF "Qt6_DIR:PATH=$2/lib/cmake/Qt6" "$1/CMakeCache.txt"; then
+        rm -rf "$1"
+    fi
+}
+
 # Qt for Windows, built once per machine, then emtest.exe and its packages.
 build_windows() {
     local qt
     qt=$(tools/qt/build_qt.sh windows | tail -n 1)
+    cross_build_dir build-windows "$qt"
     quiet_build build-windows -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DEMTEST_WERROR=ON "$@"
 }
@@ -105,6 +115,7 @@ build_windows() {
 build_web() {
     local qt
     qt=$(tools/qt/build_qt.sh wasm | tail -n 1)
+    cross_build_dir build-web "$qt"
     (
         export EMSDK=$qt/emsdk EMSCRIPTEN=/usr/share/emscripten NODE_PATH=/usr/share/nodejs
         quiet_build build-web -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
@@ -122,8 +133,9 @@ test)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}" \
         "${web_packages[@]}" "${web_test_packages[@]}"
     # The Linux program and its suite.
-    quiet_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON
-    run_tests "Linux tests" "${ctest[@]}" --test-dir build-test
+    # Its web page tests (label web) run once the page is built, at the end.
+    quiet_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON -DEMTEST_WEB_DIR="$PWD/build-web"
+    run_tests "Linux tests" "${ctest[@]}" --test-dir build-test -LE web
     # The offscreen suite again, the soak included, built with AddressSanitizer,
     # UndefinedBehaviorSanitizer and LeakSanitizer; any report fails the test.
     # Left out: the real-window tests (slow under the sanitizers) and the
@@ -157,6 +169,11 @@ test)
     # installer and the uninstaller under Wine.
     build_windows -DBUILD_TESTING=ON -DEMTEST_LINUX_PROGRAM="$PWD/build-test/src/emtest"
     run_tests "Windows tests under Wine" "${ctest[@]}" --test-dir build-windows
+    # The web page in headless Chromium: served, and as one file with no
+    # network; the Linux program's real-window tests in the page, the same
+    # look, a whole test through the accessibility tree, no WebGL.
+    build_web
+    run_tests "Web page tests in Chromium" "${ctest[@]}" --test-dir build-test -L web
     ;;
 package)
     install_missing "${package_packages[@]}"

@@ -2,11 +2,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The floor: a minimal Qt Widgets window of the program's size with one
-// 297 x 297 picture and a few buttons. Our program is measured against it.
+// 297 x 297 picture and a few buttons. Our program is measured against it,
+// on the desktop and as a web page. The page is timed by the browser, so the
+// probe's marks are left out there.
 
+#ifdef __EMSCRIPTEN__
+class QWidget;
+namespace probe {
+inline void phase(const char*) {}
+inline void onFirstFrame(QWidget*) {}
+} // namespace probe
+#else
 #include "probe.h"
+#endif
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +28,11 @@ int main(int argc, char* argv[])
     probe::phase("main");
     QApplication app(argc, argv);
     probe::phase("application");
+#ifdef __EMSCRIPTEN__
+    // The browser gives the page no fonts: the floor brings the program's.
+    QApplication::setFont(QFont(QFontDatabase::applicationFontFamilies(
+        QFontDatabase::addApplicationFont(QStringLiteral(":/floor/font.ttf"))).value(0)));
+#endif
     QWidget window;
     window.resize(800, 539);
     auto* picture = new QLabel(&window);
