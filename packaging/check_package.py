@@ -321,7 +321,8 @@ def lintian(packages_dir):
     # and the overrides are shown by a second one.
     result = subprocess.run(["lintian", "--fail-on", "error,warning", "--display-info", "--pedantic"] + paths,
                             capture_output=True, text=True)
-    overrides = subprocess.run(["lintian", "--show-overrides"] + paths, capture_output=True, text=True)
+    overrides = subprocess.run(["lintian", "--show-overrides", "--display-info", "--pedantic"] + paths,
+                               capture_output=True, text=True)
     print(result.stdout + result.stderr, end="")
     print("".join(line for line in overrides.stdout.splitlines(True) if line[:2] in ("N:", "O:")), end="")
     if result.returncode != 0:
