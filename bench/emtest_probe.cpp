@@ -61,6 +61,14 @@ void measure(const char* name, QAbstractButton* button)
     QCoreApplication::processEvents();
 }
 
+// Runs the event loop for `ms` milliseconds.
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 void wholeTests(Form1& form, int rounds)
 {
     for (int round = 0; round < rounds; ++round)
@@ -75,15 +83,8 @@ void wholeTests(Form1& form, int rounds)
             }
             measure("grade", form.Command(1));
         }
+    settle(100); // as the window then stands, idle
     std::printf("rss_after_test_kb %ld\npeak_rss_after_test_kb %ld\n", probe::rssKb(), probe::peakRssKb());
-}
-
-// Runs the event loop for `ms` milliseconds.
-void settle(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 // The processor time this thread has used so far, in nanoseconds.

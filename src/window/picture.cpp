@@ -20,6 +20,32 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// Memory freed by decoding (the decoder's scratch, the picture before its
+// final scaling) and by pictures let go goes back to the system once the
+// event loop is idle. The C library would keep it for reuse: a picture is
+// 1.4 MiB at 200 %, and after whole tests it kept 6.1 MiB that no picture
+// used any more (1.2 MiB at 100 %).
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    static bool pending = false;
+    if (!pending) {
+        pending = true;
+        QTimer::singleShot(0, [] {
+            pending = false;
+            malloc_trim(0);
+        });
+    }
+#endif
+}
+
+} // namespace
 
 PictureControl::PictureControl(QWidget* parent, int number, PictureDecoder decode)
     : QWidget(parent), number_(number), decode_(decode)
@@ -41,6 +67,7 @@ const QImage& PictureControl::picture()
     QString error;
     try {
         image_ = decode_(number_, size(), ratio);
+        giveBackFreedMemory();
         return image_;
     } catch (const std::exception& e) {
         error = QString::fromLocal8Bit(e.what());
@@ -70,8 +97,10 @@ void PictureControl::paintEvent(QPaintEvent*)
         if (sibling == this)
             break; // the children are in stacking order, bottom first
         auto* beneath = qobject_cast<PictureControl*>(sibling);
-        if (beneath && !beneath->isHidden() && geometry().contains(beneath->geometry()))
+        if (beneath && !beneath->isHidden() && geometry().contains(beneath->geometry()) && beneath->holdsPicture()) {
             beneath->image_ = QImage();
+            giveBackFreedMemory();
+        }
     }
 
     // The next picture of the test, decoded as soon as this frame is out,
@@ -88,8 +117,10 @@ void PictureControl::paintEvent(QPaintEvent*)
 void PictureControl::hideEvent(QHideEvent*)
 {
     const bool levelPicture = number_ >= kFirstLevelPicture && number_ < kFirstQuestionPicture;
-    if (isHidden() && !levelPicture)
+    if (isHidden() && !levelPicture && holdsPicture()) {
         image_ = QImage();
+        giveBackFreedMemory();
+    }
 }
 
 #ifdef Q_OS_LINUX
