@@ -104,9 +104,10 @@ void PictureControl::paintEvent(QPaintEvent*)
     }
 
     // The next picture of the test, decoded as soon as this frame is out,
-    // while the pupil reads. Decoded only in the frame that first shows it,
-    // it held that frame up past one frame at 60 Hz: the decoding alone
-    // takes 2 ms at 100 % and 5 ms at 200 % (median), up to 13 ms.
+    // while the pupil reads. Decoded only in the frame that shows it, that
+    // frame took the window's thread 6.4 ms at 100 % and 10.9 ms at 200 %
+    // (median) instead of 1.6 and 2.1 ms: at 200 %, more than half a frame
+    // at 60 Hz before the click shows anything.
     if (next_ && !next_->holdsPicture())
         QTimer::singleShot(0, next_, [next = next_] { next->picture(); });
 }
