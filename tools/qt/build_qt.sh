@@ -68,7 +68,7 @@ common_options=(
     # HarfBuzz stays although Russian and Latin need no shaping: without it
     # the toolkit applies none of the faces' kerning, and every line of text
     # comes out up to 1 % longer than on Linux.
-    -DFEATURE_jpeg=ON -DFEATURE_png=ON -DFEATURE_harfbuzz=ON
+    -DFEATURE_jpeg=ON -DFEATURE_png=ON -DFEATURE_harfbuzz=ON -DFEATURE_freetype=ON
 )
 
 case $target in
@@ -80,12 +80,9 @@ windows)
     # No OpenGL: the program paints with the raster engine. Direct2D stays
     # on: with it off, Qt 6.4.2's build rules leave programs unable to link
     # (the DirectWrite font database is left out but still referred to).
-    # Debian's source leaves out wintab.h, hence no tablet events. Windows
-    # sets text through its own font engine; FreeType would only be there
-    # for the option of using it instead.
+    # Debian's source leaves out wintab.h, hence no tablet events.
     target_options=(-DFEATURE_static_runtime=ON -DFEATURE_opengl=OFF -DINPUT_opengl=no
-                    -DFEATURE_direct2d=ON -DFEATURE_direct2d1_1=OFF -DFEATURE_ico=ON
-                    -DFEATURE_freetype=OFF)
+                    -DFEATURE_direct2d=ON -DFEATURE_direct2d1_1=OFF -DFEATURE_ico=ON)
     ;;
 wasm)
     name="Qt for the browser"
@@ -96,8 +93,7 @@ wasm)
     # cross-origin isolation, which a file opened from disk never has. The
     # wasm platform plugin draws only through WebGL, so OpenGL stays on.
     # Its drag and drop needs the MIME types, though not their database.
-    # FreeType sets the text: the browser gives no font engine.
-    target_options=(-DFEATURE_freetype=ON -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten -DFEATURE_thread=OFF -DFEATURE_ico=OFF
+    target_options=(-DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten -DFEATURE_thread=OFF -DFEATURE_ico=OFF
                     -DFEATURE_process=OFF -DFEATURE_opengl=ON
                     -DFEATURE_mimetype=ON -DFEATURE_mimetype_database=OFF)
     ;;
