@@ -6,6 +6,8 @@
 #include "colours.h"
 #include "layout.h"
 
+#include "messages.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
@@ -70,13 +72,13 @@ const QImage& PictureControl::picture()
         giveBackFreedMemory();
         return image_;
     } catch (const std::exception& e) {
-        error = QString::fromLocal8Bit(e.what());
+        error = QString::fromUtf8(e.what());
     } catch (...) {
         error = QStringLiteral("unknown error");
     }
     failed_ = true;
     image_ = QImage();
-    qCritical("emtest: picture Image%02d.jpg could not be decoded: %s", number_, qPrintable(error));
+    say(Message::PictureNotDecoded, {QStringLiteral("Image%1.jpg").arg(number_, 2, 10, QLatin1Char('0')), error});
     return image_;
 }
 
