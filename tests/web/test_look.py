@@ -27,7 +27,6 @@ _windows = importlib.util.spec_from_file_location(
     "windows_look", os.path.join(xs.REPO, "tests", "windows", "test_look.py"))
 windows_look = importlib.util.module_from_spec(_windows)
 _windows.loader.exec_module(windows_look)
-TEXTS, ink = windows_look.TEXTS, windows_look.ink
 
 # Both set the same bundled faces with the same toolkit, the page through
 # the FreeType the toolkit carries, Linux through the system's: measured, the
@@ -42,33 +41,10 @@ INK_SHARE = 0.15
 MEAN_DIFFERENCE = 1
 
 
-def question_screen(program):
-    """The first question of the hard level, with its texts on screen."""
-    with xs.open_session(program, screen=(1024, 768)) as s:
-        s.click(xs.COMMAND3)
-        s.click(xs.LEVEL_OPTIONS[2])
-        s.click(xs.COMMAND2)
-        return s.wait_for_screen(xs.shows_picture(xs.QUESTION_PICTURES["hard"][0]), "question 1")
-
-
 class SameLook(unittest.TestCase):
     def test_texts_and_colours_match_the_linux_program(self):
-        linux = question_screen(LINUX)
-        web = question_screen(PAGE)
-        out = os.environ.get("EMTEST_LOOK_DIR")
-        if out:
-            linux.save(os.path.join(out, "linux.png"))
-            web.save(os.path.join(out, "web.png"))
-        for name, rect in TEXTS.items():
-            with self.subTest(name):
-                box, mass = ink(linux, rect)
-                web_box, web_mass = ink(web, rect)
-                for a, b in zip(box, web_box):
-                    self.assertLessEqual(abs(a - b), EDGE_PX, "text lies at %s, on Linux at %s" % (web_box, box))
-                self.assertLess(abs(web_mass / mass - 1), INK_SHARE, "a lighter or heavier face")
-        # Outside the picture square and the texts, the colours are the same.
-        for point in ((795, 534), (320, 60), (5, 5), (330, 470), (790, 140)):
-            self.assertEqual(web.pixel(*point), linux.pixel(*point), point)
+        linux, web = windows_look.screens_of("web", LINUX, PAGE)
+        windows_look.check_same_look(self, linux, web, EDGE_PX, INK_SHARE)
         self.assertLess(web.difference(linux), MEAN_DIFFERENCE)
         square = xs.PICTURE_SQUARE
         self.assertLess(web.crop(square).difference(linux.crop(square)), MEAN_DIFFERENCE)

@@ -51,31 +51,43 @@ def ink(image, rect):
 
 def question_screen(program):
     """The first question of the hard level, with its texts on screen."""
-    with xs.Session(program, screen=(1024, 768)) as s:
+    with xs.open_session(program, screen=(1024, 768)) as s:
         s.click(xs.COMMAND3)
         s.click(xs.LEVEL_OPTIONS[2])
         s.click(xs.COMMAND2)
         return s.wait_for_screen(xs.shows_picture(xs.QUESTION_PICTURES["hard"][0]), "question 1")
 
 
+def screens_of(name, linux_program, program):
+    """The question screen of the Linux program and of `program`, saved to
+    $EMTEST_LOOK_DIR as linux.png and NAME.png where that is set."""
+    linux, other = question_screen(linux_program), question_screen(program)
+    out = os.environ.get("EMTEST_LOOK_DIR")
+    if out:
+        linux.save(os.path.join(out, "linux.png"))
+        other.save(os.path.join(out, name + ".png"))
+    return linux, other
+
+
+def check_same_look(case, linux, other, edge_px, ink_share):
+    """Every text where the Linux program has it, within `edge_px` at each
+    edge and `ink_share` of its ink; the colours outside the picture square
+    and the texts the same."""
+    for name, rect in TEXTS.items():
+        with case.subTest(name):
+            box, mass = ink(linux, rect)
+            other_box, other_mass = ink(other, rect)
+            for a, b in zip(box, other_box):
+                case.assertLessEqual(abs(a - b), edge_px, "text lies at %s, on Linux at %s" % (other_box, box))
+            case.assertLess(abs(other_mass / mass - 1), ink_share, "a lighter or heavier face")
+    for point in ((795, 534), (320, 60), (5, 5), (330, 470), (790, 140)):
+        case.assertEqual(other.pixel(*point), linux.pixel(*point), point)
+
+
 class SameLook(unittest.TestCase):
     def test_texts_and_colours_match_the_linux_program(self):
-        linux = question_screen(LINUX)
-        windows = question_screen(WINDOWS)
-        out = os.environ.get("EMTEST_LOOK_DIR")
-        if out:
-            linux.save(os.path.join(out, "linux.png"))
-            windows.save(os.path.join(out, "windows.png"))
-        for name, rect in TEXTS.items():
-            with self.subTest(name):
-                box, mass = ink(linux, rect)
-                windows_box, windows_mass = ink(windows, rect)
-                for a, b in zip(box, windows_box):
-                    self.assertLessEqual(abs(a - b), EDGE_PX, "text lies at %s, on Linux at %s" % (windows_box, box))
-                self.assertLess(abs(windows_mass / mass - 1), INK_SHARE, "a lighter or heavier face")
-        # Outside the picture square and the texts, the colours are the same.
-        for point in ((795, 534), (320, 60), (5, 5), (330, 470), (790, 140)):
-            self.assertEqual(windows.pixel(*point), linux.pixel(*point), point)
+        linux, windows = screens_of("windows", LINUX, WINDOWS)
+        check_same_look(self, linux, windows, EDGE_PX, INK_SHARE)
 
 
 if __name__ == "__main__":
