@@ -285,6 +285,25 @@ def references(size=297):
     return _references[size]
 
 
+def stop_processes(processes):
+    """Ends each process group, the last started first: politely, then after
+    5 s for good; closes the pipes to them."""
+    for p in reversed(processes):
+        if p.poll() is None:
+            try:
+                os.killpg(p.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                os.killpg(p.pid, signal.SIGKILL)
+                p.wait()
+        for stream in (p.stdout, p.stderr):
+            if stream:
+                stream.close()
+
+
 class Session:
     """Xvfb, optionally openbox and the accessibility bus, and the program.
 
@@ -428,20 +447,7 @@ class Session:
         if self.wine_prefix:
             # The Windows process and Wine's own, while their X server lives.
             stop_wine(self.wine_prefix)
-        for p in reversed(self.processes):
-            if p.poll() is None:
-                try:
-                    os.killpg(p.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    os.killpg(p.pid, signal.SIGKILL)
-                    p.wait()
-            for stream in (p.stdout, p.stderr):
-                if stream:
-                    stream.close()
+        stop_processes(self.processes)
         self.processes = []
 
     # -- looking at the window ---------------------------------------------

@@ -20,7 +20,6 @@ import base64
 import json
 import os
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -316,19 +315,7 @@ class PageSession:
                 self.devtools.send("Browser.close", timeout=5)
             except ProtocolError:
                 pass
-        for p in reversed(self.processes):
-            if p.poll() is None:
-                try:
-                    os.killpg(p.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    os.killpg(p.pid, signal.SIGKILL)
-                    p.wait()
-            if p.stdout:
-                p.stdout.close()
+        xs.stop_processes(self.processes)
         self.processes = []
         for f in self.logs:
             f.close()
