@@ -158,7 +158,13 @@ class MirrorBridgePlugin : public QAccessibleBridgePlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "mirror_bridge.json")
 public:
-    QAccessibleBridge* create(const QString&) override { return new MirrorBridge; }
+    // Qt asks once and keeps the bridge until the process ends without
+    // deleting it: one that lives as long as the program needs no freeing.
+    QAccessibleBridge* create(const QString&) override
+    {
+        static MirrorBridge bridge;
+        return &bridge;
+    }
 };
 
 // Linked in with the rest of this file, wherever the mirror is used.
