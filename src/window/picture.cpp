@@ -36,14 +36,7 @@ namespace {
 void giveBackFreedMemory()
 {
 #ifdef __GLIBC__
-    static bool pending = false;
-    if (!pending) {
-        pending = true;
-        QTimer::singleShot(0, [] {
-            pending = false;
-            malloc_trim(0);
-        });
-    }
+    QTimer::singleShot(0, [] { malloc_trim(0); });
 #endif
 }
 
