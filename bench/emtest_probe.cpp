@@ -200,8 +200,9 @@ void latencies(Form1& form, int rounds)
             form.Command(1)->click();
             settle(50);
         }
-    // What decoding a picture alone costs at this scale: what a frame would
-    // wait for if the picture were decoded only when painted.
+    // What decoding a picture alone costs at this scale, one after another:
+    // the least a frame would wait for if the picture were decoded only when
+    // painted (more in a frame, where the memory it needs was given back).
     for (int n = 1; n <= kPictureCount; ++n) {
         QElapsedTimer timer;
         timer.start();
