@@ -28,6 +28,12 @@
 
 namespace {
 
+// The picture's name among the program's resources and in its messages.
+QString fileName(int number)
+{
+    return QStringLiteral("Image%1.jpg").arg(number, 2, 10, QLatin1Char('0'));
+}
+
 // Memory freed by decoding (the decoder's scratch, the picture before its
 // final scaling) and by pictures let go goes back to the system once the
 // event loop is idle. The C library would keep it for reuse: a picture is
@@ -71,7 +77,7 @@ const QImage& PictureControl::picture()
     }
     failed_ = true;
     image_ = QImage();
-    say(Message::PictureNotDecoded, {QStringLiteral("Image%1.jpg").arg(number_, 2, 10, QLatin1Char('0')), error});
+    say(Message::PictureNotDecoded, {fileName(number_), error});
     return image_;
 }
 
@@ -200,7 +206,7 @@ QImage decodeJpeg(const QByteArray& bytes, QSize size, qreal devicePixelRatio)
 
 QImage decodePicture(int number, QSize size, qreal devicePixelRatio)
 {
-    const QResource resource(QStringLiteral(":/pictures/Image%1.jpg").arg(number, 2, 10, QLatin1Char('0')));
+    const QResource resource(QStringLiteral(":/pictures/") + fileName(number));
     if (!resource.isValid())
         throw std::runtime_error("not among the program's pictures");
     QImage image = decodeJpeg(resource.uncompressedData(), size, devicePixelRatio);
