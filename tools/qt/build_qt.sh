@@ -68,7 +68,7 @@ common_options=(
     # HarfBuzz stays although Russian and Latin need no shaping: without it
     # the toolkit applies none of the faces' kerning, and every line of text
     # comes out up to 1 % longer than on Linux.
-    -DFEATURE_jpeg=ON -DFEATURE_png=ON -DFEATURE_harfbuzz=ON -DFEATURE_freetype=ON
+    -DFEATURE_jpeg=ON -DFEATURE_png=ON -DFEATURE_harfbuzz=ON
 )
 
 case $target in
@@ -81,8 +81,12 @@ windows)
     # on: with it off, Qt 6.4.2's build rules leave programs unable to link
     # (the DirectWrite font database is left out but still referred to).
     # Debian's source leaves out wintab.h, hence no tablet events.
+    # No FreeType: Windows sets text with its own font engine, and FreeType
+    # would serve only the font engine a user can ask for on the command line
+    # (and the offscreen platform, which the program has no use for there).
     target_options=(-DFEATURE_static_runtime=ON -DFEATURE_opengl=OFF -DINPUT_opengl=no
-                    -DFEATURE_direct2d=ON -DFEATURE_direct2d1_1=OFF -DFEATURE_ico=ON)
+                    -DFEATURE_direct2d=ON -DFEATURE_direct2d1_1=OFF -DFEATURE_ico=ON
+                    -DFEATURE_freetype=OFF)
     ;;
 wasm)
     name="Qt for the browser"
@@ -93,7 +97,9 @@ wasm)
     # cross-origin isolation, which a file opened from disk never has. The
     # wasm platform plugin draws only through WebGL, so OpenGL stays on.
     # Its drag and drop needs the MIME types, though not their database.
-    target_options=(-DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten -DFEATURE_thread=OFF -DFEATURE_ico=OFF
+    # Its font database is FreeType's.
+    target_options=(-DFEATURE_freetype=ON
+                    -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten -DFEATURE_thread=OFF -DFEATURE_ico=OFF
                     -DFEATURE_process=OFF -DFEATURE_opengl=ON
                     -DFEATURE_mimetype=ON -DFEATURE_mimetype_database=OFF)
     ;;
