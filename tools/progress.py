@@ -6,7 +6,8 @@
     tools/progress.py [--log FILE] [--every S] [--passthrough] LABEL -- COMMAND...
 
 Without --passthrough the command's output goes to the log only. Its progress
-is read from ninja's "[n/N]" status lines (and ctest's "n/N Test" lines): on a
+is read from ninja's "[n/N]" status lines (and ctest's "n/N Test" lines), or
+from apt's status lines (apt-get -o APT::Status-Fd=1): on a
 terminal it shows on one line updated in place; otherwise a plain line comes
 every S seconds (60 by default). With --passthrough the output is shown as it
 comes, and a line is added only when the command has been silent for S
@@ -26,6 +27,18 @@ import threading
 import time
 
 STEP = re.compile(rb"^\s*\[?(\d+)/(\d+)[\]\s]")
+APT = re.compile(rb"^(dl|pm)status:[^:]*:(\d+(?:\.\d+)?):")
+
+
+def progress_in(line):
+    """How far a command is by one of its lines, or None."""
+    match = STEP.match(line)
+    if match:
+        return f"step {int(match[1])} of {int(match[2])}"
+    match = APT.match(line)
+    if match:
+        return f"{'downloading' if match[1] == b'dl' else 'installing'} {float(match[2]):.0f} %"
+    return None
 
 
 def duration(seconds):
@@ -55,8 +68,7 @@ def main():
 
     def status():
         elapsed = duration(time.monotonic() - started)
-        step = state["step"]
-        where = f"step {step[0]} of {step[1]}, " if step else ""
+        where = f"{state['step']}, " if state["step"] else ""
         return f"{args.label}: {where}{elapsed} elapsed"
 
     def show_in_place():
@@ -96,9 +108,9 @@ def main():
             log.write(line)
             tail.append(line)
             with lock:
-                match = STEP.match(line)
-                if match:
-                    state["step"] = (int(match.group(1)), int(match.group(2)))
+                step = progress_in(line)
+                if step:
+                    state["step"] = step
                     # On a terminal each step shows, a few times a second at most.
                     if tty and time.monotonic() - state.get("shown", 0) >= 0.2:
                         show_in_place()

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 # SPDX-FileCopyrightText: 2026 the emtest project
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The build's own tools: the progress display of long steps, and the apt
-source list that lets the Qt builds fetch Debian's source on any apt set-up."""
+"""The build's own tools: the progress display of long steps, the Qt build
+driver that uses it, and the apt source list that lets the Qt builds fetch
+Debian's source on any apt set-up."""
 
+import io
 import os
 import pty
 import re
+import stat
 import subprocess
 import sys
+import tarfile
 import tempfile
 import textwrap
 import unittest
@@ -16,20 +20,21 @@ import unittest
 REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 PROGRESS = os.path.join(REPO, "tools", "progress.py")
 DEB_SRC = os.path.join(REPO, "tools", "qt", "deb_src_sources.sh")
+BUILD_QT = os.path.join(REPO, "tools", "qt", "build_qt.sh")
 
 # A stand-in for a ninja build: 6 steps, 0.3 s apart, then a result.
 NINJA = "for i in 1 2 3 4 5 6; do echo \"[$i/6] Building CXX object step$i.o\"; sleep 0.3; done; exit ${1:-0}"
 
 
-def run_progress(args, status=0, terminal=False):
-    """Runs progress.py on the stand-in; returns (exit status, what it showed)."""
-    argv = [sys.executable, PROGRESS] + args + ["--", "sh", "-c", NINJA, "sh", str(status)]
+def run_shown(argv, terminal=False, env=None):
+    """Runs argv with its output (both streams) on a pipe or on a terminal;
+    returns (exit status, what it showed)."""
     if not terminal:
-        done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+        done = subprocess.run(argv, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, env=env)
         return done.returncode, done.stdout.decode()
     pid, fd = pty.fork()
     if pid == 0:
-        os.execv(argv[0], argv)
+        os.execvpe(argv[0], argv, env or os.environ)
     shown = b""
     while True:
         try:
@@ -41,6 +46,11 @@ def run_progress(args, status=0, terminal=False):
         shown += chunk
     _, wait_status = os.waitpid(pid, 0)
     return os.waitstatus_to_exitcode(wait_status), shown.decode()
+
+
+def run_progress(args, status=0, terminal=False):
+    """Runs progress.py on the stand-in; returns (exit status, what it showed)."""
+    return run_shown([sys.executable, PROGRESS] + args + ["--", "sh", "-c", NINJA, "sh", str(status)], terminal)
 
 
 class Progress(unittest.TestCase):
@@ -87,6 +97,18 @@ class Progress(unittest.TestCase):
                 self.assertIn(f"Qt for Windows: failed (status 3) after 0:0", shown)
                 self.assertIn(f"log: {self.log}", shown)
 
+    def test_apt_status_lines_show_how_far_an_installation_is(self):
+        apt = ("echo 'Reading package lists...'; echo 'dlstatus:1:0.0000:Retrieving file 1 of 9'; sleep 0.6; "
+               "echo 'dlstatus:1:62.5000:Retrieving file 6 of 9'; sleep 0.6; echo 'Unpacking wine (8.0~repack-4) ...'; "
+               "echo 'pmstatus:wine:37.5000:Installing wine (amd64)'; sleep 0.6")
+        code, shown = run_shown([sys.executable, PROGRESS, "--log", self.log, "--every", "0.5", "Debian packages",
+                                 "--", "sh", "-c", apt])
+        self.assertEqual(code, 0)
+        self.assertNotIn("Unpacking", shown)
+        ticks = re.findall(r"^Debian packages: (downloading|installing) (\d+) %, 0:0\d elapsed$", shown, re.M)
+        self.assertIn(("downloading", "62"), ticks, shown)
+        self.assertEqual(ticks[-1], ("installing", "38"), shown)
+
     def test_passthrough_shows_the_output_and_a_line_while_silent(self):
         argv = [sys.executable, PROGRESS, "--passthrough", "--log", self.log, "--every", "0.4", "Soak", "--",
                 "sh", "-c", "echo '  Start 1: soak'; sleep 1.3; echo '1/1 Test #1: soak ... Passed'"]
@@ -97,6 +119,102 @@ class Progress(unittest.TestCase):
         silent = [l for l in lines if "still running: Start 1: soak" in l]
         self.assertTrue(2 <= len(silent) <= 3, lines)
         self.assertIn("1/1 Test #1: soak ... Passed", lines)
+
+
+class QtBuildDriver(unittest.TestCase):
+    """tools/qt/build_qt.sh with its source already fetched and stand-ins for
+    the tools it drives: what a user sees while it builds, and after."""
+
+    VERSION = "6.4.2+dfsg-10"
+    STANDINS = {
+        "dpkg-query": "echo %s" % VERSION,
+        # Unpacks a tree with one Debian patch in its series.
+        "dpkg-source": 'mkdir -p "$4/debian/patches" && echo fix-a-cve.patch >"$4/debian/patches/series"',
+        "patch": "cat >/dev/null",
+        # Configure, a five-step ninja build (failing when asked) and install.
+        "cmake": textwrap.dedent("""\
+            case " $* " in
+            *" --build "*)
+                for i in 1 2 3 4 5; do echo "[$i/5] Building CXX object src/part$i.cpp.obj"; sleep 0.2; done
+                exit "${STANDIN_BUILD_STATUS:-0}";;
+            *" --install "*) echo "-- Installing: lib/libQt6Core.a";;
+            *) echo "-- Configuring done";;
+            esac"""),
+    }
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+        self.cache = os.path.join(self.dir.name, "cache")
+        source = os.path.join(self.cache, "qt6-base-source-" + self.VERSION)
+        os.makedirs(source)
+        with tarfile.open(os.path.join(source, "qt6-base_%s.debian.tar.xz" % self.VERSION), "w:xz") as tar:
+            data = b"fix-a-cve.patch\n"
+            entry = tarfile.TarInfo("debian/patches/series")
+            entry.size = len(data)
+            tar.addfile(entry, io.BytesIO(data))
+        open(os.path.join(source, "qt6-base_%s.dsc" % self.VERSION), "w").close()
+        open(os.path.join(source, ".complete"), "w").close()
+        bin_dir = os.path.join(self.dir.name, "bin")
+        os.makedirs(bin_dir)
+        for name, script in self.STANDINS.items():
+            path = os.path.join(bin_dir, name)
+            with open(path, "w") as f:
+                f.write("#!/bin/sh\n" + script + "\n")
+            os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+        self.env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"])
+
+    def build(self, terminal=False, status=0):
+        return run_shown(["bash", BUILD_QT, "windows", self.cache], terminal, dict(self.env, STANDIN_BUILD_STATUS=str(status)))
+
+    def announced_log(self, shown):
+        """The log named in the line that comes before the build, which says
+        how long it takes."""
+        match = re.search(r"^Qt for Windows is not cached yet: building it once "
+                          r"\(about \d+ minutes on 2 cores\); log: (\S+)\r?$", shown, re.M)
+        self.assertTrue(match, shown)
+        return match[1]
+
+    def test_without_a_terminal_what_it_does_and_then_the_prefix(self):
+        code, shown = self.build()
+        self.assertEqual(code, 0, shown)
+        log = self.announced_log(shown)
+        lines = shown.splitlines()
+        # The build's own lines go to the log, not to the screen.
+        self.assertNotIn("Building CXX object", shown)
+        self.assertNotIn("\r", shown)
+        self.assertIn("Qt for Windows: applied Debian's patches: fix-a-cve.patch ", lines)
+        for step in ("configure", "build", "install"):
+            self.assertEqual(len([l for l in lines if re.fullmatch(
+                r"Qt for Windows: %s: done in 0:0\d \(processor time \d+:\d\d\)" % step, l)]), 1, lines)
+        with open(log) as f:
+            self.assertEqual(f.read().count("Building CXX object"), 5)
+        prefix = lines[-1]
+        self.assertEqual(os.path.dirname(prefix), self.cache)
+        self.assertTrue(os.path.isfile(os.path.join(prefix, ".complete")))
+        # Built once: the second time it says nothing but where it is.
+        self.assertEqual(self.build(), (0, prefix + "\n"))
+
+    def test_on_a_terminal_the_build_on_one_line(self):
+        code, shown = self.build(terminal=True)
+        self.assertEqual(code, 0, shown)
+        self.announced_log(shown)
+        self.assertNotIn("Building CXX object", shown)
+        steps = [int(m) for m in re.findall(r"\r\x1b\[KQt for Windows: build: step (\d) of 5, 0:0\d elapsed", shown)]
+        self.assertGreaterEqual(len(set(steps)), 3, repr(shown))
+        self.assertEqual(steps, sorted(steps))
+        self.assertRegex(shown, r"\r\x1b\[KQt for Windows: build: done in 0:0\d")
+
+    def test_a_failed_build_shows_the_end_of_its_log_and_is_not_kept(self):
+        for terminal in (False, True):
+            with self.subTest(terminal=terminal):
+                code, shown = self.build(terminal=terminal, status=1)
+                self.assertNotEqual(code, 0)
+                log = self.announced_log(shown)
+                self.assertIn("[5/5] Building CXX object src/part5.cpp.obj", shown)
+                self.assertRegex(shown, r"Qt for Windows: build: failed \(status 1\) after 0:0\d; log: %s"
+                                 % re.escape(log))
+                self.assertFalse(os.path.exists(os.path.join(log[:-len(".log")], ".complete")))
 
 
 class DebSrcSources(unittest.TestCase):
