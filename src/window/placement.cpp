@@ -22,6 +22,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #endif
 
@@ -106,19 +107,28 @@ std::optional<QMargins> frameFromWindowManager(QWidget& window)
         return std::nullopt;
     const auto id = xcb_window_t(window.winId());
     const auto reply = [](auto* r) { return std::unique_ptr<std::remove_pointer_t<decltype(r)>, decltype(&std::free)>(r, &std::free); };
-    const auto atom = [&](const char* name) {
-        const auto r = reply(xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr));
-        return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    };
-    const auto geometry = reply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
+    // The window's root and the three atoms are asked for together and the
+    // answers read after: one wait for the X server before the window can
+    // be shown, not four.
+    const xcb_get_geometry_cookie_t geometryAsked = xcb_get_geometry(connection, id);
+    const char* const names[] = {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
+    xcb_intern_atom_cookie_t atomsAsked[std::size(names)];
+    for (std::size_t i = 0; i < std::size(names); ++i)
+        atomsAsked[i] = xcb_intern_atom(connection, 0, uint16_t(qstrlen(names[i])), names[i]);
+    xcb_atom_t atom[std::size(names)];
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        const auto r = reply(xcb_intern_atom_reply(connection, atomsAsked[i], nullptr));
+        atom[i] = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    const auto geometry = reply(xcb_get_geometry_reply(connection, geometryAsked, nullptr));
     if (!geometry)
         return std::nullopt;
     const xcb_window_t root = geometry->root;
+    const xcb_atom_t request = atom[1];
+    const xcb_atom_t extents = atom[2];
 
-    const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
-    const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
     const auto supported = reply(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr));
+        connection, xcb_get_property(connection, 0, root, atom[0], XCB_ATOM_ATOM, 0, 4096), nullptr));
     if (!supported)
         return std::nullopt;
     const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
