@@ -74,7 +74,7 @@ common_options=(
 case $target in
 windows)
     name="Qt for Windows"
-    minutes=30
+    minutes=25
     toolchain=$here/mingw-toolchain.cmake
     compiler_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
     # No OpenGL: the program paints with the raster engine. Direct2D stays
@@ -90,7 +90,7 @@ windows)
     ;;
 wasm)
     name="Qt for the browser"
-    minutes=40
+    minutes=15
     toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
     compiler_version=$(dpkg-query -W -f='${Version}' emscripten)
     # The browser gives a program no threads unless the page is served with
