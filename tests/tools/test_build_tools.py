@@ -187,6 +187,7 @@ class QtBuildDriver(unittest.TestCase):
         for step in ("configure", "build", "install"):
             self.assertEqual(len([l for l in lines if re.fullmatch(
                 r"Qt for Windows: %s: done in 0:0\d \(processor time \d+:\d\d\)" % step, l)]), 1, lines)
+        self.assertRegex(shown, r"(?m)^Qt for Windows built in 0:0\d$")
         with open(log) as f:
             self.assertEqual(f.read().count("Building CXX object"), 5)
         prefix = lines[-1]

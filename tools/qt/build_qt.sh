@@ -29,7 +29,8 @@ say() { echo "$*" >&2; }
 # drop (and the XPM format it needs), message and button boxes (the widgets'
 # accessibility code refers to them), the file system model (the QtWidgets
 # module header includes it). Two patches of ours let it build
-# without the rest (tools/qt/patches/common).
+# without the rest, and a third builds its copy of HarfBuzz as one unit
+# (tools/qt/patches/common).
 common_options=(
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_BUILD_TYPE=Release -DFEATURE_optimize_size=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
@@ -74,7 +75,7 @@ common_options=(
 case $target in
 windows)
     name="Qt for Windows"
-    minutes=25
+    minutes=22
     toolchain=$here/mingw-toolchain.cmake
     compiler_version=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
     # No OpenGL: the program paints with the raster engine. Direct2D stays
@@ -90,7 +91,7 @@ windows)
     ;;
 wasm)
     name="Qt for the browser"
-    minutes=15
+    minutes=12
     toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
     compiler_version=$(dpkg-query -W -f='${Version}' emscripten)
     # The browser gives a program no threads unless the page is served with
@@ -170,6 +171,7 @@ if [ -f "$prefix/.complete" ]; then
 fi
 
 say "$name is not cached yet: building it once (about $minutes minutes on 2 cores); log: $log"
+started=$(date +%s)
 work=$(mktemp -d "$cache/work-$target.XXXXXX")
 [ -n "${EMTEST_KEEP_QT_WORK:-}" ] || trap 'rm -rf "$work"' EXIT
 rm -rf "$prefix"
@@ -207,7 +209,6 @@ else
 fi
 
 progress=("$here/../progress.py" --log "$log")
-started=$(date +%s)
 env "${build_env[@]}" "${progress[@]}" "$name: configure" -- \
     cmake -S "$work/src" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -217,6 +218,7 @@ env "${build_env[@]}" "${progress[@]}" "$name: configure" -- \
 cp "$work/build/config.summary" "$prefix/config.summary" 2>/dev/null || true
 env "${build_env[@]}" "${progress[@]}" "$name: build" -- cmake --build "$work/build"
 env "${build_env[@]}" "${progress[@]}" "$name: install" -- cmake --install "$work/build"
-say "$name built in $(( ($(date +%s) - started) / 60 )) min"
+took=$(( $(date +%s) - started ))
+say "$name built in $((took / 60)):$(printf %02d $((took % 60)))"
 touch "$prefix/.complete"
 echo "$prefix"
