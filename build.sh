@@ -62,7 +62,7 @@ install_missing() {
         local install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends)
         # Installing the cross compilers, Wine or Chromium takes minutes: how
         # far it is shows as it goes (apt's own status lines, read by
-        # tools/progress.py), where Python is there yet to read them.
+        # tools/progress.py) once Python is there to read them.
         if command -v python3 >/dev/null; then
             as_root tools/progress.py --log "${TMPDIR:-/tmp}/emtest-install-$$.log" "Debian packages" -- \
                 "${install[@]}" -q -o APT::Status-Fd=1 "${missing[@]}"
