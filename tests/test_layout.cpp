@@ -34,6 +34,9 @@ private slots:
     void enterAndEscPressNoButton();
     void enlargedWindowKeepsPlaces();
     void coloursOnScreen();
+    void focusRing_data();
+    void focusRing();
+    void optionAnswersClickAnywhere();
     void picturesAreGraphicsForScreenReaders();
     void whatScreenReadersAreTold();
     void tableMistakes_data();
@@ -77,9 +80,9 @@ void TestLayout::controls_data()
         {"Label4", "QLabel", "Frame3", {72, 184, 377, 65}, "", 20, "#d5d6df", "#000080"},
         {"Option7", "QRadioButton", "Frame3", {8, 264, 57, 41}, "D", 24, "#d5d6df", "#000080"},
         {"Label5", "QLabel", "Frame3", {72, 256, 377, 65}, "", 20, "#d5d6df", "#000080"},
-        {"Command1", "QPushButton", "Form1", {24, 408, 137, 41}, "оценка", 20, "#c00000", ""},
-        {"Command2", "QPushButton", "Form1", {168, 408, 137, 41}, "начать", 20, "#008000", ""},
-        {"Command3", "QPushButton", "Form1", {96, 408, 137, 41}, "Ok", 20, "#d5d6df", ""},
+        {"Command1", "QPushButton", "Form1", {24, 408, 137, 41}, "оценка", 20, "#c00000", "buttontext"},
+        {"Command2", "QPushButton", "Form1", {168, 408, 137, 41}, "начать", 20, "#008000", "buttontext"},
+        {"Command3", "QPushButton", "Form1", {96, 408, 137, 41}, "Ok", 20, "#d5d6df", "buttontext"},
         {"Label6", "QLabel", "Form1", {40, 480, 73, 25}, "1", 16, "#d5d6df", "#ffffff"},
         {"Label7", "QLabel", "Form1", {112, 480, 73, 25}, "2", 16, "#d5d6df", "#ffffff"},
         {"Label8", "QLabel", "Form1", {184, 480, 73, 25}, "3", 16, "#d5d6df", "#ffffff"},
@@ -132,16 +135,19 @@ void TestLayout::controls()
         QCOMPARE(w->font().weight(), QFont::Normal);
     }
 
-    // Buttons paint their colour through their style sheet, the rest through
-    // an opaque palette background.
-    if (auto* b = qobject_cast<QPushButton*>(w)) {
-        QVERIFY2(b->styleSheet().contains("background-color: " + background), qPrintable(b->styleSheet()));
-    } else if (!background.isEmpty()) {
+    // Colours come from an opaque palette, no style sheet.
+    if (!background.isEmpty()) {
+        const bool button = qobject_cast<QPushButton*>(w);
         QVERIFY(w->autoFillBackground());
-        QCOMPARE(w->palette().color(QPalette::Active, QPalette::Window).name(), background);
-        const QColor expected = text == "highlight" ? QApplication::palette().color(QPalette::Highlight) : QColor(text);
-        QCOMPARE(w->palette().color(QPalette::Active, QPalette::WindowText), expected);
+        const auto [back, fore] = button ? std::pair(QPalette::Button, QPalette::ButtonText)
+                                         : std::pair(QPalette::Window, QPalette::WindowText);
+        QCOMPARE(w->palette().color(QPalette::Active, back).name(), background);
+        const QColor expected = text == "highlight"    ? QApplication::palette().color(QPalette::Highlight)
+                                : text == "buttontext" ? QApplication::palette().color(QPalette::ButtonText)
+                                                       : QColor(text);
+        QCOMPARE(w->palette().color(QPalette::Active, fore), expected);
     }
+    QCOMPARE(w->styleSheet(), QString());
 }
 
 void TestLayout::bundledFaces()
@@ -334,6 +340,56 @@ void TestLayout::coloursOnScreen()
     for (const auto& p : places)
         QVERIFY2(shot.pixelColor(p.at).name() == p.colour,
                  qPrintable(QStringLiteral("(%1, %2) is %3").arg(p.at.x()).arg(p.at.y()).arg(shot.pixelColor(p.at).name())));
+}
+
+void TestLayout::focusRing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("option button") << "Option1" << "#d5d6df";
+    QTest::newRow("push button") << "Command3" << "#d5d6df";
+    QTest::newRow("push button in colour") << "Command2" << "#008000";
+}
+
+// The keyboard focus is a ring on the control's outline with a navy line
+// inside it; what lies inside keeps its place, so an option's mark and
+// caption do not jump as the focus arrives.
+void TestLayout::focusRing()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, face);
+    Form1 form;
+    for (QWidget* w : std::initializer_list<QWidget*>{form.Frame(1), form.Option(1), form.Command(2)})
+        w->setEnabled(true);
+    form.Command(2)->setVisible(true);
+    showForm(form);
+    auto* control = form.findChild<QWidget*>(name);
+    const QRect inside = control->rect().adjusted(4, 4, -4, -4);
+    control->clearFocus(); // the window gives its first control the focus as it shows
+    QVERIFY(!control->hasFocus());
+    const QImage before = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(control->hasFocus());
+    const QImage focused = control->grab().toImage();
+    QCOMPARE(focused.copy(inside), before.copy(inside));
+    const int right = control->width() - 1, bottom = control->height() - 1;
+    for (QPoint p : {QPoint(0, 0), QPoint(2, bottom / 2), QPoint(right / 2, bottom - 2), QPoint(right, bottom)})
+        QCOMPARE(focused.pixelColor(p).name(), QString("#ffd21f"));
+    QCOMPARE(focused.pixelColor(3, bottom / 2).name(), QString("#000040"));
+    QCOMPARE(focused.pixelColor(right - 5, 5).name(), face);
+}
+
+// An option button is chosen by a click anywhere on its grey-blue area, not
+// only on its mark and caption.
+void TestLayout::optionAnswersClickAnywhere()
+{
+    Form1 form;
+    form.Frame(1)->setEnabled(true);
+    form.Option(2)->setEnabled(true);
+    showForm(form);
+    QRadioButton* option = form.Option(2);
+    clickAt(form, option->mapTo(&form, QPoint(option->width() - 3, option->height() - 3)));
+    QVERIFY(option->isChecked());
 }
 
 // The picture controls get their own accessible interface by class name: a

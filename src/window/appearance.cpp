@@ -3,12 +3,16 @@
 
 #include "appearance.h"
 
+#include "colours.h"
 #include "messages.h"
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QResource>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 #ifdef EMTEST_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -47,6 +51,145 @@ void useOwnFontConfiguration()
 #endif
 }
 
+// The keyboard focus: a bright ring on a control's outline with a navy line
+// inside it, so that it stands out on dark red, green and grey-blue alike and
+// on the navy around.
+constexpr int kRingWidth = 3;
+constexpr int kInsideRing = kRingWidth + 1;
+// A push button's raised edge.
+constexpr int kBevelWidth = 2;
+// Where a frame's outline runs, below its top: through its caption's row.
+constexpr int kFrameLineTop = 9;
+// The gap between a frame's caption and its outline on the right.
+constexpr int kCaptionGap = 4;
+
+void drawFocusRing(QPainter* painter, const QRect& r)
+{
+    const auto outline = [painter](const QRect& r, int width, const QColor& colour) {
+        const int side = r.height() - 2 * width;
+        painter->fillRect(r.left(), r.top(), r.width(), width, colour);
+        painter->fillRect(r.left(), r.bottom() - width + 1, r.width(), width, colour);
+        painter->fillRect(r.left(), r.top() + width, width, side, colour);
+        painter->fillRect(r.right() - width + 1, r.top() + width, width, side, colour);
+    };
+    outline(r, kRingWidth, QColor(colours::FocusRing));
+    outline(r.adjusted(kRingWidth, kRingWidth, -kRingWidth, -kRingWidth), 1, QColor(colours::DarkNavy));
+}
+
+// A flat button in its own colour with a raised edge, the top and left sides
+// lit; pressed, the lit sides are the bottom and right.
+void drawBevel(QPainter* painter, const QRect& r, const QColor& colour, bool sunken)
+{
+    painter->fillRect(r, colour);
+    // Corners on pixel boundaries, so the mitred corners cover whole pixels.
+    const int left = r.left(), top = r.top(), right = r.right() + 1, bottom = r.bottom() + 1, w = kBevelWidth;
+    const QPoint topLeft[] = {{left, top}, {right, top}, {right - w, top + w}, {left + w, top + w},
+                              {left + w, bottom - w}, {left, bottom}};
+    const QPoint bottomRight[] = {{right, bottom}, {left, bottom}, {left + w, bottom - w}, {right - w, bottom - w},
+                                  {right - w, top + w}, {right, top}};
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour.lighter());
+    painter->drawPolygon(sunken ? bottomRight : topLeft, 6);
+    painter->restore();
+}
+
+// Fusion, with the program's own buttons, option buttons and frames: each in
+// exactly the colour of its palette (Fusion shades them), with the focus ring.
+class ProgramStyle : public QProxyStyle {
+public:
+    ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        // The ring is drawn with the control itself.
+        if (element == PE_FrameFocusRect)
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (button && (element == CE_PushButton || element == CE_RadioButton)) {
+            QStyleOptionButton inner = *button;
+            inner.state &= ~State_HasFocus;
+            inner.rect = option->rect.adjusted(kInsideRing, kInsideRing, -kInsideRing, -kInsideRing);
+            const bool focused = option->state & State_HasFocus;
+            if (element == CE_PushButton) {
+                const QColor colour = option->palette.color(QPalette::Button);
+                if (focused)
+                    painter->fillRect(inner.rect, colour);
+                else
+                    drawBevel(painter, option->rect, colour, option->state & (State_Sunken | State_On));
+                QProxyStyle::drawControl(CE_PushButtonLabel, &inner, painter, widget);
+            } else {
+                // The mark and caption keep their place whether the ring is there or not.
+                QProxyStyle::drawControl(CE_RadioButton, &inner, painter, widget);
+            }
+            if (focused)
+                drawFocusRing(painter, option->rect);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override
+    {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control != CC_GroupBox || !box) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        // A thin outline, broken by the caption at its top left; the inside
+        // is the frame's own background.
+        painter->save();
+        painter->setPen(QColor(colours::FrameLine));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(subControlRect(control, option, SC_GroupBoxFrame, widget).adjusted(0, 0, -1, -1));
+        const QRect caption = subControlRect(control, option, SC_GroupBoxLabel, widget);
+        painter->fillRect(caption, option->palette.color(QPalette::Window));
+        painter->restore();
+        drawItemText(painter, caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextHideMnemonic, option->palette,
+                     true, box->text, QPalette::WindowText);
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override
+    {
+        const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
+        if (control == CC_GroupBox && box) {
+            const QRect r = option->rect;
+            switch (part) {
+            case SC_GroupBoxLabel: {
+                const QSize text = option->fontMetrics.size(Qt::TextSingleLine, box->text);
+                return {r.left(), r.top() - 1, text.width() + kCaptionGap, text.height()};
+            }
+            case SC_GroupBoxFrame:
+                return r.adjusted(0, kFrameLineTop, 0, 0);
+            case SC_GroupBoxContents:
+                return r.adjusted(1, kFrameLineTop + 1, -1, -1);
+            default:
+                break;
+            }
+        }
+        return QProxyStyle::subControlRect(control, option, part, widget);
+    }
+
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override
+    {
+        // An option button answers a click anywhere on it, not only on its
+        // mark and caption.
+        if (element == SE_RadioButtonClickRect)
+            return option->rect;
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+};
+
 } // namespace
 
 void setUpAppearance()
@@ -60,7 +203,7 @@ void setUpAppearance()
         if (QFontDatabase::addApplicationFontFromData(QResource(path).uncompressedData()) < 0)
             say(Message::FontNotRegistered, {path.section(QLatin1Char('/'), -1)});
     }
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ProgramStyle);
 }
 
 QFont layoutFont(double points, bool bold)

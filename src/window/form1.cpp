@@ -39,7 +39,8 @@ QColor resolve(Colour colour)
 }
 
 // Background and text in the layout's colours; a disabled control's text is
-// greyed so that the pupil can tell what is not available yet.
+// greyed so that the pupil can tell what is not available yet. The program's
+// style paints buttons, option buttons and frames in exactly these colours.
 void paint(QWidget* w, const ControlSpec& spec, bool greyWhenDisabled)
 {
     QPalette palette = w->palette();
@@ -55,48 +56,6 @@ void paint(QWidget* w, const ControlSpec& spec, bool greyWhenDisabled)
     }
     w->setPalette(palette);
     w->setAutoFillBackground(true);
-}
-
-// The keyboard focus: a bright ring with a navy line inside it, so that it
-// stands out on dark red, green and grey-blue alike and on the navy around.
-// The line is the background showing between ring and fill.
-QString focusRing(const char* widget)
-{
-    return QStringLiteral("%1:focus { border: 3px solid %2; padding: 1px; background-clip: content; }")
-        .arg(QLatin1String(widget), QColor(colours::FocusRing).name());
-}
-
-// Push buttons in exactly their own colour: under Fusion only a style sheet
-// with a border gives a flat button in the requested colour.
-QString buttonStyle(const ControlSpec& spec)
-{
-    const QColor back = resolve(spec.background);
-    return QStringLiteral("QPushButton { background-color: %1; color: %2; border: 2px outset %1; }"
-                          "QPushButton:pressed { border-style: inset; }"
-                          "QPushButton:disabled { color: %3; }")
-               .arg(back.name(), resolve(spec.text).name(), QColor(colours::DisabledText).name()) +
-           focusRing("QPushButton");
-}
-
-// Option buttons carry the focus ring too; a style sheet replaces the
-// palette's colours, so it repeats them.
-QString optionStyle(const ControlSpec& spec)
-{
-    return QStringLiteral("QRadioButton { background-color: %1; color: %2; }"
-                          "QRadioButton:disabled { color: %3; }")
-               .arg(resolve(spec.background).name(), resolve(spec.text).name(),
-                    QColor(colours::DisabledText).name()) +
-           focusRing("QRadioButton");
-}
-
-// Frames filled in exactly their colour (Fusion would shade the inside), with
-// a thin line under the caption's row like an etched frame.
-QString frameStyle(const ControlSpec& spec)
-{
-    return QStringLiteral("QGroupBox { background-color: %1; border: 1px solid %2; margin-top: 9px; }"
-                          "QGroupBox::title { subcontrol-origin: margin; left: 0px; top: -1px; color: %3; "
-                          "background-color: %1; padding-right: 4px; }")
-        .arg(resolve(spec.background).name(), QColor(colours::FrameLine).name(), resolve(spec.text).name());
 }
 
 } // namespace
@@ -143,7 +102,6 @@ void Form1::buildControls()
         case ControlKind::Frame: {
             auto* frame = new QGroupBox(caption, container);
             paint(frame, spec, false);
-            frame->setStyleSheet(frameStyle(spec));
             frames_.at(n) = frame;
             place(frame, spec, name);
             break;
@@ -151,7 +109,6 @@ void Form1::buildControls()
         case ControlKind::Option: {
             auto* option = new QRadioButton(caption, container);
             paint(option, spec, true);
-            option->setStyleSheet(optionStyle(spec));
             options_.at(n) = option;
             place(option, spec, name);
             break;
@@ -161,7 +118,7 @@ void Form1::buildControls()
             // Enter and Esc are bound to no button.
             command->setAutoDefault(false);
             command->setDefault(false);
-            command->setStyleSheet(buttonStyle(spec));
+            paint(command, spec, true);
             commands_.at(n) = command;
             place(command, spec, name);
             break;
