@@ -65,12 +65,12 @@ constexpr int kCaptionGap = 4;
 
 void drawFocusRing(QPainter* painter, const QRect& r)
 {
-    const auto outline = [painter](const QRect& r, int width, const QColor& colour) {
-        const int side = r.height() - 2 * width;
-        painter->fillRect(r.left(), r.top(), r.width(), width, colour);
-        painter->fillRect(r.left(), r.bottom() - width + 1, r.width(), width, colour);
-        painter->fillRect(r.left(), r.top() + width, width, side, colour);
-        painter->fillRect(r.right() - width + 1, r.top() + width, width, side, colour);
+    const auto outline = [painter](const QRect& box, int width, const QColor& colour) {
+        const int side = box.height() - 2 * width;
+        painter->fillRect(box.left(), box.top(), box.width(), width, colour);
+        painter->fillRect(box.left(), box.bottom() - width + 1, box.width(), width, colour);
+        painter->fillRect(box.left(), box.top() + width, width, side, colour);
+        painter->fillRect(box.right() - width + 1, box.top() + width, width, side, colour);
     };
     outline(r, kRingWidth, QColor(colours::FocusRing));
     outline(r.adjusted(kRingWidth, kRingWidth, -kRingWidth, -kRingWidth), 1, QColor(colours::DarkNavy));
