@@ -10,7 +10,8 @@
 // Registers the bundled fonts, as the only ones the program's text is set
 // in, and selects the program's style (Fusion, with its buttons, option
 // buttons and frames in their exact colours and a focus ring), so the window
-// looks the same whatever the desktop. Call once after creating the app, before any text is measured.
+// looks the same whatever the desktop. Call once after creating the app,
+// before any text is measured.
 void setUpAppearance();
 
 // The family of the bundled sans-serif face with Cyrillic letters.
