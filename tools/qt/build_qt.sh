@@ -23,7 +23,7 @@ say() { echo "$*" >&2; }
 
 # What the program does not use, switched off for every target; the toolkit
 # then builds without it. The program shows labels, group boxes, radio and
-# push buttons in the Fusion style with style sheets, paints JPEG pictures,
+# push buttons in a style of its own over Fusion, paints JPEG pictures,
 # and loads its icon; it reads and writes no file and uses no network.
 # Kept although unused, because Qt 6.4 does not build without them: drag and
 # drop (and the XPM format it needs), message and button boxes (the widgets'
@@ -62,6 +62,8 @@ common_options=(
     -DFEATURE_colordialog=OFF -DFEATURE_filedialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_inputdialog=OFF
     -DFEATURE_errormessage=OFF -DFEATURE_progressdialog=OFF
     -DFEATURE_style_windowsvista=OFF -DFEATURE_style_android=OFF -DFEATURE_style_mac=OFF -DFEATURE_gtk3=OFF
+    # The program paints its controls with a style of its own: no style sheets
+    -DFEATURE_style_stylesheet=OFF
     # The toolkit's own copies of its libraries: the same code on every target
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
     -DFEATURE_system_jpeg=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
