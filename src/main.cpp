@@ -7,6 +7,7 @@
 #include "window/placement.h"
 #ifdef Q_OS_WASM
 #include "web/page_mirror.h"
+#include "web/page_report.h"
 #endif
 
 #include <QApplication>
@@ -236,6 +237,8 @@ int main(int argc, char* argv[])
     // The browser hears nothing from the toolkit's accessibility: the page
     // keeps a copy of the window's tree for screen readers.
     mirrorIntoPage(form);
+    // What the pupil does, for a learning platform that opened the page.
+    reportToPage(form);
 #endif
     return app.exec();
 }

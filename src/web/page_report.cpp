@@ -1,0 +1,20 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "web/page_report.h"
+
+#include "web/test_events.h"
+
+#include <emscripten/val.h>
+
+#include <string>
+
+void reportToPage(Form1& form)
+{
+    watchTests(form, [](const TestEvent& event) {
+        const emscripten::val platform = emscripten::val::global("emtestPlatform");
+        if (platform.isUndefined() || platform.isNull())
+            return;
+        platform.call<void>("report", eventJson(event).toStdString());
+    });
+}

@@ -1,0 +1,15 @@
+// SPDX-FileCopyrightText: 2026 the emtest project
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+// The browser build only: tells the page what the pupil does in a test, so
+// that a page opened by a learning platform can report it there
+// (src/web/platform.js). The program itself knows nothing of platforms.
+
+class Form1;
+
+// After each start and grading of a test, calls emtestPlatform.report(json)
+// on the page's window with the event of src/web/test_events.h; a page
+// without that object gets nothing.
+void reportToPage(Form1& form);
