@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The facts a JPEG's markers tell about its coding.
@@ -253,27 +255,27 @@ void TestPictures::levelPicture()
     const QStringList cells = bandCells(level);
     QVERIFY(!cells.isEmpty());
 
-    QCOMPARE(texts.value(0), caption(option.toStdString()) + u" уровень"_qs);
-    QCOMPARE(texts.value(1), u"максимальная оценка"_qs);
+    QCOMPARE(texts.value(0), caption(option.toStdString()) + u" уровень"_s);
+    QCOMPARE(texts.value(1), u"максимальная оценка"_s);
     // The highest grade in words: the test's own table, as a pupil reads it.
     const QMap<QString, QString> inWords = {
-        {u"3"_qs, u"три балла"_qs}, {u"4"_qs, u"четыре балла"_qs}, {u"5"_qs, u"пять баллов"_qs}};
+        {u"3"_s, u"три балла"_s}, {u"4"_s, u"четыре балла"_s}, {u"5"_s, u"пять баллов"_s}};
     const QString topGrade = inWords.value(cells.last());
     QVERIFY(!topGrade.isEmpty());
     QCOMPARE(texts.value(2), topGrade);
     // The table: its header, then exactly the band cells, row by row.
-    const qsizetype header = texts.indexOf(u"оценка"_qs);
+    const qsizetype header = texts.indexOf(u"оценка"_s);
     QVERIFY(header > 2);
-    QCOMPARE(texts.mid(header - 2, 3), QStringList({u"правильные"_qs, u"ответы"_qs, u"оценка"_qs}));
+    QCOMPARE(texts.mid(header - 2, 3), QStringList({u"правильные"_s, u"ответы"_s, u"оценка"_s}));
     QCOMPARE(texts.mid(header + 1), cells);
 
     QStringList rows;
     for (qsizetype i = 0; i + 1 < cells.size(); i += 2)
-        rows << cells[i] + u" — "_qs + cells[i + 1];
+        rows << cells[i] + u" — "_s + cells[i + 1];
     const QString description = toQString(pictureText(number).description);
-    QVERIFY2(description.startsWith(texts.value(0) + u", "_qs + texts.value(1) + u" "_qs + topGrade + u"."_qs),
+    QVERIFY2(description.startsWith(texts.value(0) + u", "_s + texts.value(1) + u" "_s + topGrade + u"."_s),
              qPrintable(description));
-    QVERIFY2(description.endsWith(u": "_qs + rows.join(u"; "_qs) + u"."_qs), qPrintable(description));
+    QVERIFY2(description.endsWith(u": "_s + rows.join(u"; "_s) + u"."_s), qPrintable(description));
 }
 
 // The end-of-test picture sends the pupil to the grade button by its caption.
@@ -281,10 +283,10 @@ void TestPictures::endOfTestPicture()
 {
     const QString button = caption("Command1");
     QVERIFY(!button.isEmpty());
-    QVERIFY(svgTexts(kEndOfTestPicture).contains(u"нажмите \""_qs + button.toUpper() + u"\""_qs));
+    QVERIFY(svgTexts(kEndOfTestPicture).contains(u"нажмите \""_s + button.toUpper() + u"\""_s));
     const QString description = toQString(pictureText(kEndOfTestPicture).description);
-    QVERIFY(description.contains(u"\""_qs + button.toUpper() + u"\""_qs));
-    QVERIFY(description.contains(u"«"_qs + button + u"»"_qs));
+    QVERIFY(description.contains(u"\""_s + button.toUpper() + u"\""_s));
+    QVERIFY(description.contains(u"«"_s + button + u"»"_s));
 }
 
 void TestPictures::lettersOfTheAnswers_data()
@@ -294,8 +296,8 @@ void TestPictures::lettersOfTheAnswers_data()
     QTest::addColumn<QStringList>("letters");
     // Cyrillic А and Б, Latin N and S: a look-alike from the other alphabet
     // would leave the answers pointing at nothing in the picture.
-    QTest::newRow("conductor ends") << Level::Hard << 2 << QStringList({u"А"_qs, u"Б"_qs});
-    QTest::newRow("poles") << Level::Hard << 10 << QStringList({u"N"_qs, u"S"_qs});
+    QTest::newRow("conductor ends") << Level::Hard << 2 << QStringList({u"А"_s, u"Б"_s});
+    QTest::newRow("poles") << Level::Hard << 10 << QStringList({u"N"_s, u"S"_s});
 }
 
 // Letters that answers name stand in the question's picture, in the same alphabet.
@@ -313,7 +315,7 @@ void TestPictures::lettersOfTheAnswers()
         answers += toQString(answer) + u'\n';
     for (const QString& letter : letters) {
         QVERIFY2(texts.contains(letter), qPrintable(letter));
-        const QRegularExpression word(u"\\b"_qs + letter + u"\\b"_qs, QRegularExpression::UseUnicodePropertiesOption);
+        const QRegularExpression word(u"\\b"_s + letter + u"\\b"_s, QRegularExpression::UseUnicodePropertiesOption);
         QVERIFY2(answers.contains(word), qPrintable(letter));
     }
 }
