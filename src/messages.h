@@ -19,7 +19,7 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcEmtest)
 
-enum class Message { NoDisplay, PictureNotDecoded, FontNotRegistered, RunTimeError };
+enum class Message { NoDisplay, PictureNotDecoded, FontNotRegistered, RunTimeError, DisplayLost };
 
 struct MessageSpec {
     Message message;
@@ -38,6 +38,9 @@ inline constexpr auto kMessages = std::to_array<MessageSpec>({
     {Message::FontNotRegistered, u"could not register the bundled font %1", 0},
     // The handler stopped where the error arose; what it changed stays.
     {Message::RunTimeError, u"run-time error in %1: %2", 0},
+    // The X server or Wayland compositor went away under the open window,
+    // which is gone with it; the details name which.
+    {Message::DisplayLost, u"связь с графическим дисплеем потеряна / lost the graphical display (%1)", 1},
 });
 
 constexpr const MessageSpec& messageSpec(Message message)

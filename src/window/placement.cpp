@@ -6,6 +6,7 @@
 #include "layout.h"
 #include "text.h"
 
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -16,7 +17,6 @@
 #include <optional>
 
 #ifdef EMTEST_HAVE_XCB
-#include <QDeadlineTimer>
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -159,6 +159,37 @@ std::optional<QMargins> frameFromWindowManager(QWidget& window)
 }
 #endif
 
+// The room a Wayland compositor gives a window's client area, in logical
+// pixels: the work area (the screen less the compositor's panels) less the
+// window's decorations, as it gives them to a maximised window. Wayland
+// tells a client neither its panels nor (Qt 6.4 binds xdg-shell version 2,
+// without configure_bounds) a size to keep within, and a window's
+// decorations (Qt's own, or the compositor's) only once it is shown. So a
+// window of the same kind is asked for maximised and its size read from the
+// compositor's answer; it never draws, so it is never mapped, and it is
+// gone before the program's window shows. Nothing where the compositor does
+// not answer with a size.
+std::optional<QSize> roomFromCompositor(QWidget& window)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return std::nullopt;
+    QWindow probe(window.screen());
+    probe.setFlags(window.windowHandle() ? window.windowHandle()->flags() : Qt::Window);
+    const QSize asked(1, 1);
+    probe.resize(asked);
+    probe.showMaximized();
+    // About one round trip to the compositor (30-60 ms measured under
+    // weston); a compositor that ignores the request costs the deadline.
+    for (QDeadlineTimer deadline(500); probe.size() == asked && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
+                                        int(std::max<qint64>(1, deadline.remainingTime())));
+    const QSize room = probe.size();
+    probe.destroy();
+    if (room == asked || room.isEmpty())
+        return std::nullopt;
+    return room;
+}
+
 // The frame round the window in its logical pixels. Windows knows it once
 // the native window exists (the caption and the visible edges: Windows 10
 // and later draw the resize borders invisible, and they may reach past the
@@ -180,10 +211,17 @@ QMargins frameOf(QWidget& window)
 void placeOnScreen(QWidget& window)
 {
     window.winId(); // the native window, and with it the frame where the platform knows it
+    const QSize client = scaledRect(0, 0, kFormWidthTwips, kFormHeightTwips, 1).size();
+    if (const std::optional<QSize> room = roomFromCompositor(window)) {
+        // The compositor places the window, decorations and all, where it
+        // likes within its work area; a client cannot move itself.
+        if (const double scale = fittingScale(client, QMargins(), *room); scale < 1)
+            scaleLayout(window, scale);
+        return;
+    }
     const QRect available = window.screen()->availableGeometry();
     const QMargins frame = frameOf(window);
-    const double scale = fittingScale(scaledRect(0, 0, kFormWidthTwips, kFormHeightTwips, 1).size(), frame,
-                                      available.size());
+    const double scale = fittingScale(client, frame, available.size());
     if (scale < 1)
         scaleLayout(window, scale);
     // The client area's place: Qt takes a move() for the frame's place only

@@ -5,7 +5,9 @@
 
 // Where the window opens and how large: with its frame, inside the screen's
 // available area and centred there. Where the layout at the display's scale
-// does not fit, the layout is made smaller as a whole until it does.
+// does not fit, the layout is made smaller as a whole until it does. On
+// Wayland the compositor places every window: there the window is only
+// made to fit, with its decorations, the room the compositor gives it.
 
 #include <QMargins>
 #include <QPoint>
@@ -39,5 +41,6 @@ QRect scaledRect(int left, int top, int width, int height, double scale);
 void scaleLayout(QWidget& window, double scale);
 
 // Sizes and places the window on its screen as above. Call once, before
-// the window is first shown.
+// the window is first shown (on Wayland it waits for the compositor's answer
+// about the room it gives, one round trip).
 void placeOnScreen(QWidget& window);
