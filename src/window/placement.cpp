@@ -214,8 +214,11 @@ void placeOnScreen(QWidget& window)
     const QSize client = scaledRect(0, 0, kFormWidthTwips, kFormHeightTwips, 1).size();
     if (const std::optional<QSize> room = roomFromCompositor(window)) {
         // The compositor places the window, decorations and all, where it
-        // likes within its work area; a client cannot move itself.
-        if (const double scale = fittingScale(client, QMargins(), *room); scale < 1)
+        // likes within its work area; a client cannot move itself. At a
+        // scale factor of Qt's own the room it reports is rounded to whole
+        // logical pixels, up as often as down: one is kept in hand.
+        const QMargins rounding = window.devicePixelRatioF() == 1 ? QMargins() : QMargins(0, 0, 1, 1);
+        if (const double scale = fittingScale(client, rounding, *room); scale < 1)
             scaleLayout(window, scale);
         return;
     }

@@ -5,6 +5,12 @@
 window manager and the accessibility bus, the built program in it, real mouse
 and key events through xdotool, and screenshots of the window's client area.
 
+Where EMTEST_QT_WAYLAND names a folder with the toolkit's Wayland plugin
+unpacked in it (tests/e2e/fetch_qt_wayland.py), the session is a Wayland one
+instead: weston draws its output into a window that fills the Xvfb screen,
+takes the mouse and keys xdotool gives the X server, and the program runs on
+Wayland inside it, its window found on the screen by its navy client area.
+
 Debian's /usr/bin/python3 and the standard library only (pyatspi is imported
 by the accessibility test itself). Everything started here is stopped again,
 whatever happens in the test.
@@ -81,6 +87,13 @@ def grade(level, score):
             return g
     raise ValueError(score)
 
+
+# The toolkit's Wayland plugin and its libraries, unpacked from their Debian
+# packages: given, the sessions run the program on Wayland.
+QT_WAYLAND = os.environ.get("EMTEST_QT_WAYLAND") or None
+WAYLAND = QT_WAYLAND is not None
+# Qt's own window decoration on Wayland (weston draws none): its colour.
+DECORATION = (239, 239, 239)
 
 # The display scale the real-window tests run at where they are not given
 # one (EMTEST_SCALE; for a Windows program Wine's own, through LogPixels).
@@ -313,7 +326,7 @@ class Session:
     """
 
     def __init__(self, program, *, scale=None, window_manager=False, accessibility=False,
-                 screen=(1280, 1024), wrap=(), program_env=None, panel=0):
+                 screen=(1280, 1024), wrap=(), program_env=None, panel=0, wayland=None):
         self.program = program
         if scale is None and SCALE != 1:
             scale = SCALE
@@ -330,13 +343,19 @@ class Session:
         self.app = None
         self.window = None
         self.origin = None
+        # On Wayland the compositor is the window manager and has a panel of
+        # its own: the window manager and panel asked for are left out.
+        self.wayland = WAYLAND if wayland is None else wayland
+        self.rect = None  # Wayland: the client area on the screen
 
     # -- starting and stopping ---------------------------------------------
 
     def __enter__(self):
         try:
             self._start_x()
-            if self.window_manager:
+            if self.wayland:
+                self._start_compositor()
+            elif self.window_manager:
                 self._start_window_manager()
             elif self.panel:
                 self._announce_work_area()
@@ -377,6 +396,24 @@ class Session:
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("XAUTHORITY", None)
 
+    def _start_compositor(self):
+        """weston on its X11 back end, its output as large as the screen."""
+        self.runtime_dir = tempfile.TemporaryDirectory(prefix="emtest-wayland-")
+        os.chmod(self.runtime_dir.name, 0o700)
+        self.socket = "emtest-wayland"
+        env = dict(self.env, XDG_RUNTIME_DIR=self.runtime_dir.name)
+        self.compositor = self._spawn(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config", "--idle-time=0",
+             "--width=%d" % self.screen[0], "--height=%d" % self.screen[1], "--socket=" + self.socket],
+            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.wait_for(lambda: os.path.exists(os.path.join(self.runtime_dir.name, self.socket)) and
+                      "Weston" in self._run(["xwininfo", "-root", "-children"]), "the compositor")
+        # Its desktop shell draws the panel and background a moment later.
+        # The pointer waits on the panel, out of the program's window.
+        width = self.screen[0]
+        self._xdotool("mousemove", str(width // 2), "1")
+        self.wait_for(lambda: self.root_screenshot().pixel(width // 2, 0) != (0, 0, 0), "the desktop shell")
+
     def _start_window_manager(self):
         command = ["openbox", "--sm-disable"]
         if self.panel:
@@ -411,7 +448,15 @@ class Session:
 
     def _start_program(self):
         env = dict(self.env)
-        if not self.wine_prefix:
+        if self.wayland:
+            # No DISPLAY: nothing may fall back to X.
+            del env["DISPLAY"]
+            libraries = os.path.join(QT_WAYLAND, "usr", "lib", "x86_64-linux-gnu")
+            env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=self.socket,
+                       XDG_RUNTIME_DIR=self.runtime_dir.name, QT_PLUGIN_PATH=os.path.join(libraries, "qt6", "plugins"),
+                       LD_LIBRARY_PATH=":".join(filter(None, [libraries, env.get("LD_LIBRARY_PATH")])),
+                       WAYLAND_DEBUG="client")
+        elif not self.wine_prefix:
             env["QT_QPA_PLATFORM"] = "xcb"
         env.update(self.program_env)
         if self.scale_arg:
@@ -423,8 +468,11 @@ class Session:
             env = wine_env(self.wine_prefix, env)
             set_wine_scale(self.wine_prefix, self.scale)
             command = [WINE, self.program]
+        # On Wayland what the program says to the compositor (WAYLAND_DEBUG)
+        # goes to a file: the title and app id are read from it.
+        self.log = tempfile.TemporaryFile() if self.wayland else None
         self.app = self._spawn(self.wrap + command, env=env,
-                               stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                               stdout=subprocess.PIPE, stderr=self.log or subprocess.PIPE)
         # Wine takes 1-3 s to start a program on an idle machine, and many
         # more while the machine builds.
         start_time = 60 if self.wine_prefix else 10
@@ -438,10 +486,61 @@ class Session:
 
     def _find_window(self):
         if self.app.poll() is not None:
-            raise RuntimeError("the program exited with %s: %s" % (self.app.returncode, self.app.stderr.read()))
+            raise RuntimeError("the program exited with %s: %s" % (self.app.returncode, self.stderr()))
+        if self.wayland:
+            self.rect = self._find_client_area()
+            return self.rect and "wayland"
         out = self._run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % CAPTION])
         ids = out.split()
         return ids[0] if ids else None
+
+    def stderr(self):
+        """What the program wrote on standard error so far (after it ended:
+        all of it), less what WAYLAND_DEBUG had it say."""
+        if self.log:
+            self.log.seek(0)
+            said = self.log.read().decode(errors="replace")
+            return "".join(line for line in said.splitlines(True) if not line.startswith("["))
+        return self.app.stderr.read().decode(errors="replace")
+
+    def protocol_requests(self, request):
+        """Wayland: the arguments of each `request` (e.g. "set_title") the
+        program sent, in order."""
+        self.log.seek(0)
+        said = self.log.read().decode(errors="replace")
+        found = []
+        for line in said.splitlines():
+            head, sep, rest = line.partition("." + request + "(")
+            if sep and "->" in head:
+                found.append(rest.rsplit(")", 1)[0].strip('"'))
+        return found
+
+    def _find_client_area(self):
+        """Wayland: the client area on the screen, from its navy top-left
+        corner: the longest run of navy along the top row that starts on the
+        decoration, and the navy down its left column. None before the
+        first paint."""
+        root = self.root_screenshot()
+        width, height = self.screen
+        navy = bytes(NAVY_BACK)
+        for y in range(1, height):
+            row = root.data[y * width * 3:(y + 1) * width * 3]
+            x = row.find(navy * 8)
+            while x >= 0 and x % 3:
+                x = row.find(navy * 8, x + 1)
+            if x < 0:
+                continue
+            x //= 3
+            if root.pixel(x - 1, y) != DECORATION or root.pixel(x, y - 1) != DECORATION:
+                continue
+            right = x
+            while right + 1 < width and root.pixel(right + 1, y) == NAVY_BACK:
+                right += 1
+            bottom = y
+            while bottom + 1 < height and root.pixel(x, bottom + 1) == NAVY_BACK:
+                bottom += 1
+            return x, y, right - x + 1, bottom - y + 1
+        return None
 
     def stop(self):
         if self.wine_prefix:
@@ -465,29 +564,59 @@ class Session:
         return info
 
     def client_origin(self):
+        if self.wayland:
+            return self.rect[:2]
         info = self.window_info()
         return int(info["Absolute upper-left X"]), int(info["Absolute upper-left Y"])
 
     def caption(self):
-        """The window's title, as xwininfo quotes it after the window id."""
+        """The window's title, as xwininfo quotes it after the window id (on
+        Wayland: as the program last set it)."""
+        if self.wayland:
+            return self.protocol_requests("set_title")[-1]
         return self.window_info()["xwininfo"].split('"', 1)[1][:-1]
 
     def frame_extents(self):
         """The window manager's frame round the client window (left, right,
-        top, bottom), or None without one."""
+        top, bottom), or None without one. On Wayland the decoration's as
+        the screen shows it."""
+        if self.wayland:
+            return self._decoration()
         out = self._run(["xprop", "-id", self.window, "_NET_FRAME_EXTENTS"])
         if "=" not in out:
             return None
         return tuple(int(v) for v in out.split("=")[1].split(","))
 
     def work_area(self):
-        """The screen less what the window manager keeps free: (x, y, width, height)."""
+        """The screen less what the window manager keeps free: (x, y, width, height).
+        On Wayland, below the desktop shell's panel (the dark rows at the
+        top: it is textured)."""
+        if self.wayland:
+            root = self.root_screenshot()
+            x = self.screen[0] // 4  # away from the pointer parked on it
+            top = 0
+            while max(root.pixel(x, top)) < 80:
+                top += 1
+            return (0, top, self.screen[0], self.screen[1] - top)
         out = self._run(["xprop", "-root", "_NET_WORKAREA"])
         if "=" not in out:
             return (0, 0) + tuple(self.screen)
         return tuple(int(v) for v in out.split("=")[1].split(",")[:4])
 
+    def _decoration(self):
+        """Wayland: the decoration round the client area (left, right, top,
+        bottom), from the window's whole size as the program last gave it
+        to the compositor (its window geometry, decoration included) and
+        the client area on the screen. Qt's decoration is as wide at the
+        sides as at the bottom; the title bar takes the rest."""
+        whole = [int(v) for v in self.protocol_requests("set_window_geometry")[-1].split(",")][2:]
+        w, h = self.client_size()
+        side = (whole[0] - w) // 2
+        return side, whole[0] - w - side, whole[1] - h - side, side
+
     def client_size(self):
+        if self.wayland:
+            return self.rect[2:]
         info = self.window_info()
         return int(info["Width"]), int(info["Height"])
 
@@ -496,9 +625,12 @@ class Session:
         whole client area. Grabbing the client window itself gives the same
         pixels as cropping the root window at its origin, at half the cost."""
         w, h = self.client_size()
-        data = subprocess.run([IMPORT, "-window", self.window, "-depth", "8", "rgb:-"], env=self.env,
-                              capture_output=True, check=True, timeout=20).stdout
-        image = Image(w, h, data)
+        if self.wayland:
+            image = self.root_screenshot().crop(self.rect)
+        else:
+            data = subprocess.run([IMPORT, "-window", self.window, "-depth", "8", "rgb:-"], env=self.env,
+                                  capture_output=True, check=True, timeout=20).stdout
+            image = Image(w, h, data)
         if whole_window:
             return image
         # (Half pixels round up, as the toolkit rounds.)
@@ -541,6 +673,10 @@ class Session:
         else:
             x, y = (int(v * self.scale) for v in rect_or_point)
         self._xdotool("mousemove", str(self.origin[0] + x), str(self.origin[1] + y), "click", "1")
+        if self.wayland:
+            # The compositor draws the pointer into its output, and so into
+            # the screenshots: it is parked on the panel.
+            self._xdotool("mousemove", str(self.screen[0] // 2), "1")
 
     def key(self, *keys):
         for k in keys:
@@ -551,6 +687,8 @@ class Session:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def focus_window(self):
+        if self.wayland:
+            return  # the compositor gives a new window the keyboard
         self._xdotool("windowfocus", "--sync", self.window)
 
     def exit_status(self, timeout=10):
