@@ -2,7 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The program started where it cannot open a window: one line in Russian and
-// English on standard error that names the cause, status 1, no abort.
+// English on standard error that names the cause in the program's words,
+// status 1, no abort, whichever platform plugins the toolkit has. Where
+// EMTEST_QT_WAYLAND names a folder with the toolkit's Wayland plugin
+// unpacked (tests/e2e/fetch_qt_wayland.py), the program is given it, and the
+// Wayland cases run too.
 
 #include <QFile>
 #include <QProcess>
@@ -12,17 +16,35 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace {
 
 const QString kProgram = QStringLiteral(EMTEST_PROGRAM);
 const QString kStart = QStringLiteral("emtest: нет графического дисплея / no graphical display (");
 
+// A runtime folder of the tests' own, where no compositor listens.
+const QTemporaryDir& runtimeFolder()
+{
+    static const QTemporaryDir folder;
+    return folder;
+}
+
 // The environment of the tests without any display or platform setting.
 QProcessEnvironment bare()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY", "XDG_SESSION_TYPE"})
+    for (const char* name :
+         {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XAUTHORITY", "XDG_SESSION_TYPE"})
         environment.remove(QString::fromLatin1(name));
+    environment.insert("XDG_RUNTIME_DIR", runtimeFolder().path());
+    if (const QString wayland = qEnvironmentVariable("EMTEST_QT_WAYLAND"); !wayland.isEmpty()) {
+        const QString libraries = wayland + "/usr/lib/x86_64-linux-gnu";
+        environment.insert("QT_PLUGIN_PATH", libraries + "/qt6/plugins");
+        environment.insert("LD_LIBRARY_PATH", libraries);
+    }
     return environment;
 }
 
@@ -56,6 +78,8 @@ class TestNoDisplay : public QObject {
 private slots:
     void oneLineAndStatus1_data();
     void oneLineAndStatus1();
+    void noWaylandCompositor_data();
+    void noWaylandCompositor();
     void refusingXServer();
     void startsWhereThereIsAWindowSystem();
 };
@@ -66,13 +90,19 @@ void TestNoDisplay::oneLineAndStatus1_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("reason"); // a pattern
 
-    const QString known = "; known: [a-z, ]*xcb[a-z, ]*";
+    // Whichever plugins are installed.
+    const QString known = "; known: [a-z0-9, -]*xcb[a-z0-9, -]*";
     QTest::newRow("nothing set") << QStringList() << QStringList() << "DISPLAY is not set";
     QTest::newRow("nothing set, C locale") << QStringList{"LC_ALL=C"} << QStringList() << "DISPLAY is not set";
     // The toolkit tries Wayland first, then X: what became of Wayland depends
     // on whether its plugin is installed.
-    QTest::newRow("only Wayland's display") << QStringList{"WAYLAND_DISPLAY=wayland-0"} << QStringList()
-                                            << "(.*; )?DISPLAY is not set(; .*)?";
+    // Wayland's display set, the toolkit tries Wayland first, then X: Wayland's
+    // plugin missing, or there and without a compositor.
+    QTest::newRow("only Wayland's display")
+        << QStringList{"WAYLAND_DISPLAY=wayland-0"} << QStringList()
+        << "(unknown platform \"wayland\"; DISPLAY is not set" + known +
+               "|platform \"wayland\": no Wayland compositor at " + QRegularExpression::escape(runtimeFolder().path()) +
+               "/wayland-0; DISPLAY is not set)";
     QTest::newRow("X asked for, DISPLAY empty") << QStringList{"QT_QPA_PLATFORM=xcb", "DISPLAY="} << QStringList()
                                                 << "DISPLAY is not set";
     QTest::newRow("no X server there") << QStringList{"DISPLAY=:4093"} << QStringList()
@@ -112,6 +142,65 @@ void TestNoDisplay::oneLineAndStatus1()
     const QRegularExpression line(QRegularExpression::anchoredPattern(
         QRegularExpression::escape(kStart) + reason + QRegularExpression::escape(")\n")));
     QVERIFY2(line.match(run.err).hasMatch(), qPrintable(run.err));
+    // None of the toolkit's advice, which changes from one version to the
+    // next and sends the pupil the wrong way.
+    for (const char* advice : {"Reinstall", "From 6.", "is needed", "Available platform plugins", "even though"})
+        QVERIFY2(!run.err.contains(QLatin1String(advice)), qPrintable(run.err));
+}
+
+// The Wayland plugin there and asked for, but no compositor to talk to: the
+// line names the platform tried and where the compositor was looked for.
+void TestNoDisplay::noWaylandCompositor_data()
+{
+    QTest::addColumn<QStringList>("settings");
+    QTest::addColumn<QString>("reason"); // %R: the runtime folder
+    QTest::newRow("WAYLAND_DISPLAY not set") << QStringList{"QT_QPA_PLATFORM=wayland"}
+                                             << "platform \"wayland\": WAYLAND_DISPLAY is not set";
+    QTest::newRow("nothing at the socket") << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=emtest-none"}
+                                           << "platform \"wayland\": no Wayland compositor at %R/emtest-none";
+    // A socket left behind by a compositor that has gone refuses the connection.
+    QTest::newRow("a dead compositor's socket") << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=stale"}
+                                                << "platform \"wayland\": no Wayland compositor at %R/stale";
+    QTest::newRow("a whole path, EGL") << QStringList{"QT_QPA_PLATFORM=wayland-egl", "WAYLAND_DISPLAY=%R/none"}
+                                       << "platform \"wayland-egl\": no Wayland compositor at %R/none";
+    QTest::newRow("no runtime folder") << QStringList{"QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=wayland-0",
+                                                      "XDG_RUNTIME_DIR="}
+                                       << "platform \"wayland\": XDG_RUNTIME_DIR is not set";
+    QTest::newRow("Wayland, then X") << QStringList{"QT_QPA_PLATFORM=wayland;xcb", "WAYLAND_DISPLAY=emtest-none",
+                                                    "DISPLAY=:4093"}
+                                     << "platform \"wayland\": no Wayland compositor at %R/emtest-none; "
+                                        "could not connect to display :4093";
+}
+
+void TestNoDisplay::noWaylandCompositor()
+{
+    QFETCH(QStringList, settings);
+    QFETCH(QString, reason);
+    const QString folder = runtimeFolder().path();
+    QProcessEnvironment environment = bare();
+    if (!runProgram(environment, {"-platform", "nonesuch"}).err.contains(QRegularExpression("known: (.*, )?wayland[,)]"))) {
+        QVERIFY2(qEnvironmentVariableIsEmpty("EMTEST_QT_WAYLAND"), "the Wayland plugin given is not known");
+        QSKIP("the toolkit has no Wayland plugin here");
+    }
+    const QString stale = folder + "/stale";
+    if (!QFile::exists(stale)) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(stale).constData(), sizeof address.sun_path);
+        QVERIFY(fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+        close(fd); // bound and never listened on
+    }
+    for (const QString& setting : settings) {
+        const QString value = setting.section('=', 1).replace("%R", folder);
+        if (value.isEmpty())
+            environment.remove(setting.section('=', 0, 0));
+        else
+            environment.insert(setting.section('=', 0, 0), value);
+    }
+    const Run run = runProgram(environment);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, kStart + reason.replace("%R", folder) + ")\n");
 }
 
 // An X server that is there but turns the program away, as one does for a
