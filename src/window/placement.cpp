@@ -7,7 +7,10 @@
 #include "text.h"
 
 #include <QDeadlineTimer>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -190,6 +193,40 @@ std::optional<QSize> roomFromCompositor(QWidget& window)
     return room;
 }
 
+// At a scale factor of Qt's own, Qt's Wayland window grows by a logical pixel
+// each way once the compositor has configured it (its decoration's edges are
+// fractions of a logical pixel there), after the compositor has placed it
+// by its first size: the window then reaches past the room it was fitted
+// to. The size it was given is put back once, while it is first shown.
+class KeepFittedSize : public QObject {
+public:
+    KeepFittedSize(QWidget& window) : QObject(&window), size(window.size()) { window.installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = static_cast<QWidget*>(watched);
+        // Long after the first configure, the window's size is the pupil's
+        // to change.
+        if (event->type() == QEvent::Show && !shown) {
+            shown = true;
+            QTimer::singleShot(2000, this, &QObject::deleteLater);
+        }
+        if (event->type() == QEvent::Resize && window->size() != size &&
+            !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            deleteLater();
+            QTimer::singleShot(0, window, [window = QPointer(window), size = size] {
+                if (window)
+                    window->resize(size);
+            });
+        }
+        return false;
+    }
+
+private:
+    QSize size;
+    bool shown = false;
+};
+
 // The frame round the window in its logical pixels. Windows knows it once
 // the native window exists (the caption and the visible edges: Windows 10
 // and later draw the resize borders invisible, and they may reach past the
@@ -215,11 +252,14 @@ void placeOnScreen(QWidget& window)
     if (const std::optional<QSize> room = roomFromCompositor(window)) {
         // The compositor places the window, decorations and all, where it
         // likes within its work area; a client cannot move itself. At a
-        // scale factor of Qt's own the room it reports is rounded to whole
-        // logical pixels, up as often as down: one is kept in hand.
+        // scale factor of Qt's own, Qt rounds to whole logical pixels both
+        // the room it reports and its decoration's edges (3 pixels, 1.5 at
+        // 200 %): a logical pixel is kept in hand.
         const QMargins rounding = window.devicePixelRatioF() == 1 ? QMargins() : QMargins(0, 0, 1, 1);
         if (const double scale = fittingScale(client, rounding, *room); scale < 1)
             scaleLayout(window, scale);
+        if (window.devicePixelRatioF() != 1)
+            new KeepFittedSize(window);
         return;
     }
     const QRect available = window.screen()->availableGeometry();

@@ -31,7 +31,16 @@ class HighDpi(unittest.TestCase):
         for scale in (1.5, 2):
             with self.subTest(scale=scale), xs.Session(PROGRAM, scale=scale, screen=(1920, 1200)) as s:
                 # Half pixels round up, as Qt rounds.
-                self.assertEqual(s.client_size(), (int(800 * scale + 0.5), int(539 * scale + 0.5)))
+                expected = (int(800 * scale + 0.5), int(539 * scale + 0.5))
+                if s.wayland:
+                    # Qt's decoration is 3 device pixels wide, its edge a
+                    # whole logical pixel: at 200 % the device pixel between
+                    # them shows the window's navy, which the client area
+                    # is found by.
+                    w, h = s.client_size()
+                    self.assertTrue(0 <= w - expected[0] <= 2 and 0 <= h - expected[1] <= 2, (w, h))
+                else:
+                    self.assertEqual(s.client_size(), expected)
                 s.click(xs.COMMAND3)
                 s.wait_for_screen(lambda i: None if i.pixel(int(290 * scale), int(440 * scale)) == xs.GREEN
                                   else "начать not shown", "level choice")

@@ -8,7 +8,9 @@ fits, and stays whole, crisp and usable.
 
 The Linux program runs under a window manager (openbox), which frames it.
 The Windows program gets the frame Windows would draw: Wine draws it itself,
-round the client area, in the program's own X window."""
+round the client area, in the program's own X window. On Wayland the
+compositor (weston, with its panel at the top) places the window where it
+likes, so it is not centred; Qt draws the decoration."""
 
 import os
 import subprocess
@@ -24,6 +26,7 @@ PROGRAM = xs.program_from_argv()
 SCREENS = [
     ("netbook with a taskbar", (1024, 600), 1, 40),
     ("laptop at 150 %", (1366, 768), 1.5, 0),
+    ("1280x1024 at 200 %", (1280, 1024), 2, 0),
 ]
 
 
@@ -49,8 +52,20 @@ class ScreenFit(unittest.TestCase):
         # The frame, caption and all, inside the work area, and centred there.
         self.assertTrue(area_x <= frame[0] and frame[0] + frame[2] <= area_x + area_w, facts)
         self.assertTrue(area_y <= frame[1] and frame[1] + frame[3] <= area_y + area_h, facts)
-        self.assertLessEqual(abs((frame[0] - area_x) - (area_x + area_w - frame[0] - frame[2])), 2, facts)
-        self.assertLessEqual(abs((frame[1] - area_y) - (area_y + area_h - frame[1] - frame[3])), 2, facts)
+        if s.wayland:
+            # The compositor places it. Qt's decoration: a title bar and
+            # edges, seen on the screen in its colour all round.
+            self.assertGreater(top, 10, facts)
+            root = s.root_screenshot()
+            for px, py in [(frame[0], y + h // 2), (frame[0] + frame[2] - 1, y + h // 2), (x + w // 2, frame[1]),
+                           (x + w // 2, frame[1] + frame[3] - 1)]:
+                self.assertEqual(root.pixel(px, py), xs.DECORATION, (px, py, facts))
+        else:
+            # To the pixel or two of rounding, a whole logical pixel's worth
+            # at 200 %.
+            slack = 2 * max(1, int(display))
+            self.assertLessEqual(abs((frame[0] - area_x) - (area_x + area_w - frame[0] - frame[2])), slack, facts)
+            self.assertLessEqual(abs((frame[1] - area_y) - (area_y + area_h - frame[1] - frame[3])), slack, facts)
         # At the display's scale where that fits, else as large as fits (to
         # the few device pixels lost in rounding to whole logical pixels).
         if w < int(800 * display + 0.5):
