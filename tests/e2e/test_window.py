@@ -5,6 +5,7 @@
 at the layout's places and checked on screenshots: whole tests at each level,
 the placement and caption, closing, maximising."""
 
+import glob
 import math
 import os
 import sys
@@ -121,6 +122,9 @@ class WholeTests(unittest.TestCase):
 
 class Window(unittest.TestCase):
     def test_opens_centred_with_its_caption(self):
+        if xs.WAYLAND:
+            self.opens_with_its_caption_and_app_id_on_wayland()
+            return
         # Without a window manager the client area itself is placed. The
         # screen is 1024 × 768 at 100 %, as large again at other scales.
         screen = (round(1024 * xs.SCALE), round(768 * xs.SCALE))
@@ -143,6 +147,22 @@ class Window(unittest.TestCase):
             x, y = s.origin
             self.assertEqual(s.root_screenshot().crop((x, y) + size).data, s.screenshot().data)
 
+    def opens_with_its_caption_and_app_id_on_wayland(self):
+        """The compositor places the window (weston: anywhere in its work
+        area). The caption and the app id the program gives it; the app id
+        names the menu entry the build makes, whose icon the compositor shows."""
+        with xs.open_session(PROGRAM, screen=(1024, 768)) as s:
+            self.assertEqual(s.caption(), xs.CAPTION)
+            self.assertEqual(s.client_size(), (800, 539))
+            entries = glob.glob(os.path.join(os.path.dirname(os.path.dirname(PROGRAM)), "packaging", "*.desktop"))
+            self.assertEqual(len(entries), 1, entries)
+            app_id = os.path.basename(entries[0])[:-len(".desktop")]
+            self.assertEqual(set(s.protocol_requests("set_app_id")), {app_id})
+            with open(entries[0], encoding="utf-8") as f:
+                self.assertIn("\nIcon=%s\n" % app_id, f.read())
+            x, y = s.origin
+            self.assertEqual(s.root_screenshot().crop((x, y, 800, 539)).data, s.screenshot().data)
+
     def test_closing_ends_the_program_with_status_0(self):
         if xs.is_web_page(PROGRAM):
             self.skipTest("a page is closed with the browser's tab: no window manager, no exit status")
@@ -153,8 +173,7 @@ class Window(unittest.TestCase):
                     s.click(xs.LEVEL_OPTIONS[0])
                     s.click(xs.COMMAND2)
                     s.wait_for_screen(expect(xs.QUESTION_PICTURES["simple"][0], "N" + "-" * 9), "question 1")
-                s.focus_window()
-                s.key("alt+F4")  # the window manager's close
+                s.close_window()
                 self.assertEqual(s.exit_status(), 0)
 
     def test_maximising_keeps_every_control_in_place_on_navy(self):
@@ -166,10 +185,8 @@ class Window(unittest.TestCase):
             s.click(xs.LEVEL_OPTIONS[2])
             s.click(xs.COMMAND2)
             before = s.wait_for_screen(expect(xs.QUESTION_PICTURES["hard"][0], "N" + "-" * 9), "question 1")
-            # A double click on the title bar maximises the window.
-            x, y = s.origin
-            s._xdotool("mousemove", str(x + 400), str(y - 8), "click", "--repeat", "2", "1")
-            s.wait_for(lambda: s.client_size()[0] > 1000, "the maximised window")
+            s.maximise_window()
+            s.wait_for(lambda: s.relocate() or s.client_size()[0] > 1000, "the maximised window")
             s.origin = s.client_origin()
             navy = {bytes(xs.NAVY_BACK)}
 

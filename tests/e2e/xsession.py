@@ -691,6 +691,35 @@ class Session:
             return  # the compositor gives a new window the keyboard
         self._xdotool("windowfocus", "--sync", self.window)
 
+    def relocate(self):
+        """Wayland: finds the client area again, after it has changed."""
+        if self.wayland:
+            self.rect = self._find_client_area() or self.rect
+
+    def _title_bar_button(self, from_right):
+        """Wayland: clicks a button of Qt's title bar, `from_right` pixels
+        left of the client area's right edge (close 13, maximise 36)."""
+        x, y = self.origin
+        self._xdotool("mousemove", str(x + self.client_size()[0] - from_right), str(y - 15), "click", "1")
+        self._xdotool("mousemove", str(self.screen[0] // 2), "1")
+
+    def close_window(self):
+        """Closes the window as the pupil would: the window manager's Alt+F4,
+        or on Wayland the title bar's close button."""
+        if self.wayland:
+            self._title_bar_button(13)
+        else:
+            self.focus_window()
+            self.key("alt+F4")
+
+    def maximise_window(self):
+        """A double click on the title bar, or on Wayland its maximise button."""
+        if self.wayland:
+            self._title_bar_button(36)
+        else:
+            x, y = self.origin
+            self._xdotool("mousemove", str(x + 400), str(y - 8), "click", "--repeat", "2", "1")
+
     def exit_status(self, timeout=10):
         try:
             return self.app.wait(timeout)
