@@ -8,6 +8,7 @@ the placement and caption, closing, maximising."""
 import glob
 import math
 import os
+import signal
 import sys
 import unittest
 
@@ -175,6 +176,26 @@ class Window(unittest.TestCase):
                     s.wait_for_screen(expect(xs.QUESTION_PICTURES["simple"][0], "N" + "-" * 9), "question 1")
                 s.close_window()
                 self.assertEqual(s.exit_status(), 0)
+
+    def test_display_going_away_is_one_line_and_status_1(self):
+        """The X server or the compositor ends under the open window: the
+        program says so in one line of its own, not the toolkit's, and ends
+        with status 1."""
+        if xs.is_web_page(PROGRAM) or xs.is_windows_program(PROGRAM):
+            self.skipTest("the Linux program's")
+        with xs.open_session(PROGRAM) as s:
+            if s.wayland:
+                server = s.compositor
+                which = "Wayland compositor at %s/%s" % (s.runtime_dir.name, s.socket)
+            else:
+                server = s.processes[0]  # Xvfb
+                which = "X server at " + s.display
+            os.killpg(server.pid, signal.SIGTERM)
+            self.assertEqual(s.exit_status(), 1)
+            # (What the toolkit said at the start, if anything, stays.)
+            said = [line for line in s.stderr().splitlines() if "emtest" in line or "connection" in line]
+            self.assertEqual(said, ["emtest: связь с графическим дисплеем потеряна / lost the graphical display "
+                                    "(%s went away)" % which])
 
     def test_maximising_keeps_every_control_in_place_on_navy(self):
         if xs.is_web_page(PROGRAM):
