@@ -23,9 +23,11 @@ cd "$(dirname "$0")"
 # What building needs.
 build_packages=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libfontconfig-dev fonts-paratype scdoc)
 # What the tests need besides: a real X server and input for the window
-# tests, the accessibility bus and its client, the picture renderer, a system
-# call tracer, and the packaging and licence checkers.
-test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox dbus-x11 dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi
+# tests, a Wayland compositor for their Wayland runs (the toolkit's Wayland
+# plugin is fetched by those tests, not installed), the accessibility bus and
+# its client, the picture renderer, a system call tracer, and the packaging
+# and licence checkers.
+test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox weston dbus-x11 dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi
                librsvg2-bin strace
                desktop-file-utils appstream devscripts binutils-mingw-w64-x86-64 file
                reuse lintian debhelper dpkg-dev build-essential)
