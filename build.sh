@@ -45,9 +45,9 @@ windows_test_packages=(wine wine64 python3-pefile xvfb xauth xdotool x11-utils i
 # The web page: Debian's emscripten, and what building Qt from Debian's source
 # takes, as for Windows.
 web_packages=(emscripten perl xz-utils dpkg-dev python3)
-# Its tests: Debian's Chromium driven through its DevTools protocol, and
-# unshare (util-linux) for a run with no network.
-web_test_packages=(chromium python3-websocket util-linux imagemagick xvfb xauth)
+# Its tests: Debian's Chromium driven through its DevTools protocol, Firefox
+# ESR through WebDriver BiDi, and unshare (util-linux) for a run with no network.
+web_test_packages=(chromium firefox-esr python3-websocket util-linux imagemagick xvfb xauth)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

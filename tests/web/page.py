@@ -154,6 +154,13 @@ class PageSession:
     wine_prefix = None
     window = None
 
+    def __new__(cls, *args, **kw):
+        # EMTEST_BROWSER=firefox: the same session in Firefox ESR (firefox.py).
+        if cls is PageSession and os.environ.get("EMTEST_BROWSER") == "firefox":
+            from firefox import FirefoxSession
+            cls = FirefoxSession
+        return super().__new__(cls)
+
     def __init__(self, program, *, scale=None, window_manager=False, accessibility=False,
                  screen=(1280, 1024), wrap=(), program_env=None, webgl=True, wait_for_window=True):
         if scale or wrap or program_env:
@@ -294,6 +301,9 @@ class PageSession:
             self.send(domain + ".enable")
         self._size_viewport()
         self.send("Page.navigate", {"url": self.url})
+        self._after_navigation()
+
+    def _after_navigation(self):
         self.wait_for(lambda: self.evaluate("document.readyState") == "complete", "the page to load", timeout=60)
         if self.wait_for_window:
             # Shown, with nothing over it (what the page shows while loading),
