@@ -92,8 +92,10 @@ void TestNoDisplay::oneLineAndStatus1_data()
 
     // Whichever plugins are installed.
     const QString known = "; known: [a-z0-9, -]*xcb[a-z0-9, -]*";
-    QTest::newRow("nothing set") << QStringList() << QStringList() << "DISPLAY is not set";
-    QTest::newRow("nothing set, C locale") << QStringList{"LC_ALL=C"} << QStringList() << "DISPLAY is not set";
+    // A toolkit built to try Wayland first says so too.
+    const QString noDisplay = "(platform \"wayland\": WAYLAND_DISPLAY is not set; )?DISPLAY is not set";
+    QTest::newRow("nothing set") << QStringList() << QStringList() << noDisplay;
+    QTest::newRow("nothing set, C locale") << QStringList{"LC_ALL=C"} << QStringList() << noDisplay;
     // The toolkit tries Wayland first, then X: what became of Wayland depends
     // on whether its plugin is installed.
     // Wayland's display set, the toolkit tries Wayland first, then X: Wayland's
