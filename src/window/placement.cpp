@@ -148,8 +148,9 @@ std::optional<QMargins> frameFromWindowManager(QWidget& window)
                    reinterpret_cast<const char*>(&message));
     xcb_flush(connection);
     // The window manager answers by setting the property, at once in
-    // practice; a window manager that does not answer costs half a second.
-    for (QDeadlineTimer deadline(500); !deadline.hasExpired(); QThread::msleep(5)) {
+    // practice, but later on a machine under load; one that offers the
+    // request and does not answer costs two seconds.
+    for (QDeadlineTimer deadline(2000); !deadline.hasExpired(); QThread::msleep(5)) {
         const auto value = reply(xcb_get_property_reply(
             connection, xcb_get_property(connection, 0, id, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
         if (value && value->format == 32 && xcb_get_property_value_length(value.get()) == 16) {
