@@ -44,7 +44,14 @@ def main():
         print("note: qt6-wayland is installed system-wide, so the X runs may pick Wayland too")
     wanted = ["qt6-wayland"] + [p for p in dependencies("qt6-wayland") if not installed(p)]
     with tempfile.TemporaryDirectory(prefix="emtest-qt-wayland-") as downloads:
-        subprocess.run(["apt-get", "download", "-q"] + wanted, cwd=downloads, check=True)
+        download = ["apt-get", "download", "-q"] + wanted
+        if subprocess.run(download, cwd=downloads).returncode != 0:
+            # A machine whose package lists were cleaned since its packages
+            # were installed: as root, read them again and retry.
+            if os.geteuid() != 0:
+                sys.exit("apt-get download failed: run apt-get update as root first")
+            subprocess.run(["apt-get", "update", "-qq"], check=True)
+            subprocess.run(download, cwd=downloads, check=True)
         partial = folder + ".partial"
         shutil.rmtree(partial, ignore_errors=True)
         for deb in sorted(os.listdir(downloads)):
