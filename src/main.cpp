@@ -7,6 +7,7 @@
 #include "window/placement.h"
 #ifdef Q_OS_WASM
 #include "web/page_mirror.h"
+#include "web/page_pictures.h"
 #include "web/page_report.h"
 #endif
 
@@ -316,6 +317,10 @@ int main(int argc, char* argv[])
     // Ties the window to its menu entry (and icon) where the desktop asks.
     QGuiApplication::setDesktopFileName(QStringLiteral(EMTEST_APP_ID));
     setUpAppearance();
+#ifdef Q_OS_WASM
+    // The pictures are files of the web page there, not in the program.
+    supplyPicturesFromPage();
+#endif
 
     Form1 form;
 #ifdef Q_OS_WASM

@@ -19,7 +19,7 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcEmtest)
 
-enum class Message { NoDisplay, PictureNotDecoded, FontNotRegistered, RunTimeError, DisplayLost };
+enum class Message { NoDisplay, PictureNotDecoded, FontNotRegistered, RunTimeError, DisplayLost, PictureNotFetched };
 
 struct MessageSpec {
     Message message;
@@ -41,6 +41,9 @@ inline constexpr auto kMessages = std::to_array<MessageSpec>({
     // The X server or Wayland compositor went away under the open window,
     // which is gone with it; the details name which.
     {Message::DisplayLost, u"связь с графическим дисплеем потеряна / lost the graphical display (%1)", 1},
+    // The browser: the web server did not give the picture. Its place shows
+    // the window's navy; it is asked for again when next needed.
+    {Message::PictureNotFetched, u"picture %1 could not be fetched: %2", 0},
 });
 
 constexpr const MessageSpec& messageSpec(Message message)

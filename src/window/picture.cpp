@@ -7,6 +7,9 @@
 #include "layout.h"
 
 #include "messages.h"
+#ifdef Q_OS_WASM
+#include "web/picture_supply.h"
+#endif
 
 #include <QBuffer>
 #include <QImageReader>
@@ -26,13 +29,12 @@
 #include <malloc.h>
 #endif
 
-namespace {
-
-// The picture's name among the program's resources and in its messages.
-QString fileName(int number)
+QString pictureFileName(int number)
 {
     return QStringLiteral("Image%1.jpg").arg(number, 2, 10, QLatin1Char('0'));
 }
+
+namespace {
 
 // Memory freed by decoding (the decoder's scratch, the picture before its
 // final scaling) and by pictures let go goes back to the system once the
@@ -63,11 +65,16 @@ PictureControl::PictureControl(QWidget* parent, int number, PictureDecoder decod
 const QImage& PictureControl::picture()
 {
     const qreal ratio = devicePixelRatioF();
-    if (failed_ || (image_.devicePixelRatio() == ratio && image_.size() == size() * ratio))
+    if (failed_ || waiting_ || unfetched_ || (image_.devicePixelRatio() == ratio && image_.size() == size() * ratio))
         return image_;
     QString error;
     try {
-        image_ = decode_(number_, size(), ratio);
+        QImage decoded = decode_(number_, size(), ratio);
+        if (decoded.isNull()) {
+            waiting_ = true; // asked for; bytesArrived() or bytesNotFetched() follows
+            return image_;
+        }
+        image_ = std::move(decoded);
         giveBackFreedMemory();
         return image_;
     } catch (const std::exception& e) {
@@ -77,8 +84,34 @@ const QImage& PictureControl::picture()
     }
     failed_ = true;
     image_ = QImage();
-    say(Message::PictureNotDecoded, {fileName(number_), error});
+    say(Message::PictureNotDecoded, {pictureFileName(number_), error});
     return image_;
+}
+
+void PictureControl::bytesArrived()
+{
+    if (!waiting_)
+        return; // asked for ahead by the page's supply: it holds them for when they are needed
+    waiting_ = false;
+    if (isVisible())
+        update();
+    else
+        picture();
+}
+
+void PictureControl::bytesNotFetched()
+{
+    if (!waiting_)
+        return;
+    waiting_ = false;
+    unfetched_ = true;
+}
+
+// Shown by the program: needed anew, so asked for again if it could not be
+// fetched before.
+void PictureControl::showEvent(QShowEvent*)
+{
+    unfetched_ = false;
 }
 
 void PictureControl::paintEvent(QPaintEvent*)
@@ -118,6 +151,8 @@ void PictureControl::paintEvent(QPaintEvent*)
 // again before starting.
 void PictureControl::hideEvent(QHideEvent*)
 {
+    if (isHidden())
+        waiting_ = unfetched_ = false; // not seen again soon: what comes is left with the page
     const bool levelPicture = number_ >= kFirstLevelPicture && number_ < kFirstQuestionPicture;
     if (isHidden() && !levelPicture && holdsPicture()) {
         image_ = QImage();
@@ -160,6 +195,30 @@ bool pagesComeBackFromFile(const void*, qint64)
 }
 #endif
 
+QImage decodeJpeg(const QByteArray& bytes, QSize size, qreal devicePixelRatio)
+{
+    QByteArray data = bytes; // shares, no copy: the buffer only reads it
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, "jpeg");
+    // The JPEG decoder only: otherwise the reader loads every image plugin
+    // before it (the GIF one in the first frame) to ask each about JPEG.
+    reader.setAutoDetectImageFormat(false);
+    // The JPEG decoder scales in the DCT domain, far cheaper than decoding
+    // the full picture and scaling it afterwards.
+    reader.setScaledSize(size * devicePixelRatio);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw std::runtime_error(reader.errorString().toStdString());
+    image.setDevicePixelRatio(devicePixelRatio);
+    return image;
+}
+
+#ifdef Q_OS_WASM
+QImage decodePicture(int number, QSize size, qreal devicePixelRatio)
+{
+    return decodeSuppliedPicture(number, size, devicePixelRatio);
+}
+#else
 namespace {
 
 // Compiled-in JPEG bytes are part of the program file, mapped into memory.
@@ -186,27 +245,9 @@ void releasePages(const uchar* data, qint64 size)
 
 } // namespace
 
-QImage decodeJpeg(const QByteArray& bytes, QSize size, qreal devicePixelRatio)
-{
-    QByteArray data = bytes; // shares, no copy: the buffer only reads it
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer, "jpeg");
-    // The JPEG decoder only: otherwise the reader loads every image plugin
-    // before it (the GIF one in the first frame) to ask each about JPEG.
-    reader.setAutoDetectImageFormat(false);
-    // The JPEG decoder scales in the DCT domain, far cheaper than decoding
-    // the full picture and scaling it afterwards.
-    reader.setScaledSize(size * devicePixelRatio);
-    QImage image = reader.read();
-    if (image.isNull())
-        throw std::runtime_error(reader.errorString().toStdString());
-    image.setDevicePixelRatio(devicePixelRatio);
-    return image;
-}
-
 QImage decodePicture(int number, QSize size, qreal devicePixelRatio)
 {
-    const QResource resource(QStringLiteral(":/pictures/") + fileName(number));
+    const QResource resource(QStringLiteral(":/pictures/") + pictureFileName(number));
     if (!resource.isValid())
         throw std::runtime_error("not among the program's pictures");
     QImage image = decodeJpeg(resource.uncompressedData(), size, devicePixelRatio);
@@ -214,3 +255,4 @@ QImage decodePicture(int number, QSize size, qreal devicePixelRatio)
         releasePages(resource.data(), resource.size());
     return image;
 }
+#endif

@@ -11,6 +11,10 @@
 // pupil reads the one before it; any other in the frame that first shows it.
 // It is kept while it can be seen again in the running test. A handler only
 // shows and hides controls; it never decodes.
+//
+// In the browser the pictures' bytes come from the web site, asked for at
+// the same moments (src/web/picture_supply.h); a picture whose bytes have
+// not come yet shows the window's navy until they do.
 
 #include <QImage>
 #include <QWidget>
@@ -20,8 +24,14 @@
 using PictureDecoder = QImage (*)(int number, QSize size, qreal devicePixelRatio);
 
 // Decodes picture `number` (1..39) from the program's resources, scaled to
-// `size` logical pixels at `devicePixelRatio`. Throws if it cannot.
+// `size` logical pixels at `devicePixelRatio`. Throws if it cannot. In the
+// browser it reads the bytes the page has fetched instead, and gives a null
+// image while they are on their way.
 QImage decodePicture(int number, QSize size, qreal devicePixelRatio);
+
+// The picture's file name, as its resource, its file on the web site and its
+// messages name it: "Image07.jpg".
+QString pictureFileName(int number);
 
 // Decodes JPEG `bytes` the same way. Throws if they are no picture.
 QImage decodeJpeg(const QByteArray& bytes, QSize size, qreal devicePixelRatio);
@@ -31,8 +41,12 @@ QImage decodeJpeg(const QByteArray& bytes, QSize size, qreal devicePixelRatio);
 class PictureControl : public QWidget {
     Q_OBJECT // the class name gives it its own accessible interface
 public:
-    // `decode` is decodePicture, but for tests that make pictures fail.
+    // `decode` is decodePicture, but for tests that make pictures fail. A
+    // decoder may give a null image for a picture whose bytes are on their
+    // way: the control is then told by bytesArrived() or bytesNotFetched().
     PictureControl(QWidget* parent, int number, PictureDecoder decode = decodePicture);
+
+    int number() const { return number_; }
 
     // The picture at the window's pixel size, decoded now if need be. A
     // picture that cannot be decoded is a null image, and its error is
@@ -44,8 +58,17 @@ public:
     // idle once this one is in view.
     void setNext(PictureControl* next) { next_ = next; }
 
+    // The bytes the control waited for have come: it is repainted where in
+    // view, or decoded now where it is the next picture of the test.
+    void bytesArrived();
+    // They could not be fetched: the place stays navy, and they are asked
+    // for again only when the picture is next needed (shown anew, or
+    // decoded ahead after it was hidden), not at every repaint.
+    void bytesNotFetched();
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
     void hideEvent(QHideEvent*) override;
 
 private:
@@ -53,6 +76,8 @@ private:
     PictureDecoder decode_;
     QImage image_;
     bool failed_ = false;
+    bool waiting_ = false;   // for bytes on their way
+    bool unfetched_ = false; // until next needed
     PictureControl* next_ = nullptr;
 };
 
