@@ -25,12 +25,13 @@ build_packages=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libfontconfi
 # What the tests need besides: a real X server and input for the window
 # tests, a Wayland compositor for their Wayland runs (the toolkit's Wayland
 # plugin is fetched by those tests, not installed), the accessibility bus and
-# its client, the picture renderer, a system call tracer, and the packaging
-# and licence checkers.
+# its client, the picture renderer, a system call tracer, the packaging
+# and licence checkers, and mmdebstrap (which checks the archive's keys with
+# gpg) for the Debian 13 root the Debian packages are built in too.
 test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox weston dbus-x11 dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi
                librsvg2-bin strace
                desktop-file-utils appstream devscripts binutils-mingw-w64-x86-64 file
-               reuse lintian debhelper dpkg-dev build-essential)
+               reuse lintian debhelper dpkg-dev build-essential mmdebstrap gpg)
 # What making the Debian packages needs besides debian/control's
 # Build-Depends: dpkg-buildpackage, and build-essential, which it checks for
 # with them.
@@ -43,9 +44,8 @@ windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w6
 # Its tests: Wine inside Xvfb, and a reader of Windows program files.
 windows_test_packages=(wine wine64 python3-pefile xvfb xauth xdotool x11-utils imagemagick openbox)
 # The web page: Debian's emscripten, and what building Qt from Debian's source
-# takes, as for Windows; brotli for the site's precompressed files, binaryen's
-# optimiser for the program.
-web_packages=(emscripten perl xz-utils dpkg-dev python3 brotli binaryen)
+# takes, as for Windows.
+web_packages=(emscripten perl xz-utils dpkg-dev python3)
 # Its tests: Debian's Chromium driven through its DevTools protocol, Firefox
 # ESR through WebDriver BiDi, and unshare (util-linux) for a run with no network.
 web_test_packages=(chromium firefox-esr python3-websocket util-linux imagemagick xvfb xauth)

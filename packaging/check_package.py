@@ -285,8 +285,9 @@ def deb(packages_dir, app_id, version, source_dir, fonts):
         fail("section is %r" % fields.get("Section"))
     depends = {d.split()[0] for d in fields.get("Depends", "").split(", ") if d}
     # The platform plugins besides the libraries: without them no window opens.
+    # Debian 13 names the toolkit's libraries with a t64 suffix (64-bit time_t).
     for library in ("libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "qt6-qpa-plugins"):
-        if library not in depends:
+        if library not in depends and library + "t64" not in depends:
             fail("Depends lacks %s: %s" % (library, fields.get("Depends")))
     faces = static_built_using(fonts)
     if fields.get("Static-Built-Using") != faces:
@@ -304,7 +305,7 @@ def deb(packages_dir, app_id, version, source_dir, fonts):
         # hardening-check judges neither control flow here (see hardening())
         # nor _FORTIFY_SOURCE, which the debugging symbols show.
         program = os.path.join(unpacked, "usr/bin/emtest")
-        print(run("hardening-check", "--nocfprotection", "--nofortify", program), end="")
+        print(hardening_check(program, "--nocfprotection", "--nofortify"), end="")
         fortified(program, built_package(packages_dir, "emtest-dbgsym"))
 
 
@@ -327,7 +328,68 @@ def lintian(packages_dir):
     print("".join(line for line in overrides.stdout.splitlines(True) if line[:2] in ("N:", "O:")), end="")
     if result.returncode != 0:
         fail("lintian exited %d" % result.returncode)
-    print("lintian: no error and no warning on %s" % ", ".join(os.path.basename(p) for p in paths))
+    # The overrides are chosen by the release the package is built on
+    # (debian/emtest.lintian-overrides): each one this release's lintian has
+    # no use for, or that misses what it was meant for, is a fault there.
+    stale = re.findall(r"^\w: \S+(?: \S+)?: ((?:unused|mismatched)-override .*)$", result.stdout, re.M)
+    if stale:
+        fail("lintian has no use for overrides:\n" + "\n".join(stale))
+    print("lintian: no error, no warning and no override unused on %s"
+          % ", ".join(os.path.basename(p) for p in paths))
+    appstream_record(built_package(packages_dir))
+
+
+# What `appstreamcli validate-tree`, which lintian runs on the package, may
+# find wrong with its AppStream record, and when. lintian reports any failure
+# as one tag, appstream-metadata-validation-failed, that names no issue, so
+# its override (with appstream 1.0) would hide any: these are all it may hide.
+APPSTREAM_ACCEPTED = {
+    # appstream 1.0 counts the name's bytes against a limit of 40 characters:
+    # the caption's Cyrillic letters are two bytes each.
+    "component-name-too-long":
+        lambda issue, record: (issue.get("hint") == record.findtext("name")
+                               and len(record.findtext("name")) <= 40),
+    # The project has no web site.
+    "url-homepage-missing":
+        lambda issue, record: record.find("url[@type='homepage']") is None,
+}
+
+
+def validator_issues(report):
+    """The issues (dicts of their one-line fields) in a YAML report of
+    appstreamcli, read without a YAML library."""
+    issues = []
+    for line in report.splitlines():
+        field = re.match(r"^(- |  )(\w+): (.*)$", line)
+        if not field:
+            continue
+        if field.group(1) == "- ":
+            issues.append({})
+        if issues and field.group(3) not in (">-", "|-", ">", "|"):
+            issues[-1][field.group(2)] = field.group(3)
+    return issues
+
+
+def appstream_record(deb_path):
+    """The package's AppStream record passes this release's validator, run
+    as lintian runs it, or fails only on the issues the project accepts."""
+    with tempfile.TemporaryDirectory() as out:
+        run("dpkg-deb", "--extract", deb_path, out)
+        records = glob.glob(os.path.join(out, "usr/share/metainfo/*.metainfo.xml"))
+        if len(records) != 1:
+            fail("expected one AppStream record in %s, found %s" % (os.path.basename(deb_path), records))
+        record = ET.parse(records[0]).getroot()
+        report = subprocess.run(["appstreamcli", "validate-tree", "--format=yaml", "--no-net", out],
+                                capture_output=True, text=True).stdout
+    version = re.search(r"^Validator: (\S+)", report, re.M)
+    issues = [i for i in validator_issues(report) if i.get("severity") in ("error", "warning")]
+    wrong = [i for i in issues
+             if not (i.get("tag") in APPSTREAM_ACCEPTED and APPSTREAM_ACCEPTED[i["tag"]](i, record))]
+    if wrong or not re.search(r"^Passed: (yes|no)$", report, re.M):
+        fail("appstreamcli validate-tree finds in the AppStream record:\n" + report)
+    print("AppStream record: appstream %s %s" % (
+        version.group(1) if version else "?",
+        "finds only " + ", ".join(i["tag"] for i in issues) if issues else "finds no error or warning"))
 
 
 # --- the copyright file --------------------------------------------------------
@@ -537,11 +599,21 @@ def windows_resource(rc_file, ico_file, version):
 
 # --- hardening --------------------------------------------------------------
 
+def hardening_check(program, *options):
+    """hardening-check's report on the program. Branch protection (BTI and
+    PAC) is AArch64's, yet Debian 13's hardening-check asks for it on every
+    machine: elsewhere it is left out where the tool knows the option."""
+    usage = subprocess.run(["hardening-check", "--help"], capture_output=True, text=True).stdout
+    if platform.machine() not in ("aarch64", "arm64") and "--nobranchprotection" in usage:
+        options += ("--nobranchprotection",)
+    return run("hardening-check", *options, program)
+
+
 def hardening(program, objects):
     # Debian 12's C start files (crt1.o, crti.o) carry no control-flow note, so
     # the linker drops it from every program and hardening-check always reports
     # it missing there. Control flow is checked on this program's own objects.
-    print(run("hardening-check", "--nocfprotection", program), end="")
+    print(hardening_check(program, "--nocfprotection"), end="")
     if platform.machine() != "x86_64":
         return
     count = 0
