@@ -228,8 +228,10 @@ QString displayInUse()
 // program says it instead, once, in its own words, and ends with its status.
 bool sayIfDisplayLost(const QString& text)
 {
+    // Qt 6.8 adds "during blocking read event" to some and "(code N)" to
+    // its X error's name; what follows the colon is the error.
     static const QRegularExpression lost(
-        QStringLiteral("^The (Wayland|X11) connection (broke|experienced a fatal error)(: (.*))?"));
+        QStringLiteral("^The (Wayland|X11) connection (broke|experienced a fatal error)[^:]*(: (.*))?$"));
     const QRegularExpressionMatch match = lost.match(text);
     if (!match.hasMatch())
         return false;
