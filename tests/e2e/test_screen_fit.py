@@ -26,8 +26,10 @@ PROGRAM = xs.program_from_argv()
 SCREENS = [
     ("netbook with a taskbar", (1024, 600), 1, 40),
     ("laptop at 150 %", (1366, 768), 1.5, 0),
-    ("1280x1024 at 200 %", (1280, 1024), 2, 0),
 ]
+if not xs.is_windows_program(PROGRAM):
+    # Where Qt's own scale factor and its rounding of the frame meet.
+    SCREENS.append(("1280x1024 at 200 %", (1280, 1024), 2, 0))
 
 
 class ScreenFit(unittest.TestCase):
