@@ -129,6 +129,10 @@ class Window(unittest.TestCase):
         # Without a window manager the client area itself is placed. The
         # screen is 1024 × 768 at 100 %, as large again at other scales.
         screen = (round(1024 * xs.SCALE), round(768 * xs.SCALE))
+        if xs.is_web_page(PROGRAM):
+            # A page shows the window as large as fits: at its own size in a
+            # browser's window as high as the window.
+            screen = (1024, 539)
         with xs.open_session(PROGRAM, screen=screen) as s:
             size = (int(800 * xs.SCALE + 0.5), int(539 * xs.SCALE + 0.5))
             centred = ((screen[0] - size[0]) // 2, (screen[1] - size[1]) // 2)

@@ -41,9 +41,13 @@ def needs_server(path):
     return any(name.endswith(".wasm") for name in os.listdir(folder))
 
 
+# The canvas's box on the screen. The page tells the program another one
+# (src/web/fit.js): the box at the window's unscaled size.
+BOX = "Element.prototype.getBoundingClientRect.call(document.querySelector('canvas'))"
+
 # Whether the canvas is what a click at its middle meets.
 UNCOVERED = """(() => {
-    const c = document.querySelector('canvas'), r = c.getBoundingClientRect();
+    const c = document.querySelector('canvas'), r = %s;""" % BOX + """
     return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2) === c;
 })()"""
 
@@ -146,7 +150,9 @@ class PageSession:
 
     Takes Session's arguments; `window_manager` and `accessibility` have no
     meaning for a page (the browser's accessibility tree is always there) and
-    `screen` is the browser window's size. `webgl=False` starts the browser
+    `screen` is the browser window's size: by default as high as the
+    window, which the page then shows at its own size, pixel for pixel.
+    `webgl=False` starts the browser
     without WebGL. `wait_for_window=False` returns once the page has loaded,
     without waiting for the program's first frame.
     """
@@ -162,7 +168,7 @@ class PageSession:
         return super().__new__(cls)
 
     def __init__(self, program, *, scale=None, window_manager=False, accessibility=False,
-                 screen=(1280, 1024), wrap=(), program_env=None, webgl=True, wait_for_window=True):
+                 screen=(1280, WINDOW[1]), wrap=(), program_env=None, webgl=True, wait_for_window=True):
         if scale or wrap or program_env:
             raise ValueError("a page takes no scale, wrapper or environment")
         self.program = program
@@ -178,6 +184,7 @@ class PageSession:
         self.url = None
         self.allowed = ()
         self.offline = False
+        self.device = {"deviceScaleFactor": 1, "mobile": False}
         self.console = []     # "type: text" of every console message and browser log entry
         self.errors = []      # what fails the test: exceptions, foreign requests, failed loads
 
@@ -315,9 +322,42 @@ class PageSession:
     def _size_viewport(self):
         """The viewport at `screen`, as a browser window of that size with
         no toolbars would have it."""
-        self.send("Emulation.setDeviceMetricsOverride", {
-            "width": self.screen[0], "height": self.screen[1], "deviceScaleFactor": 1, "mobile": False,
-            "screenWidth": self.screen[0], "screenHeight": self.screen[1]})
+        self.send("Emulation.setDeviceMetricsOverride", dict(self.device, **{
+            "width": self.screen[0], "height": self.screen[1],
+            "screenWidth": self.screen[0], "screenHeight": self.screen[1]}))
+
+    def emulate(self, width, height, ratio=1, mobile=False, touch=False):
+        """The page on another device: a viewport of width × height CSS
+        pixels at `ratio` device pixels each; a phone's or tablet's browser
+        where `mobile`; a touch screen where `touch`. Returns the window's
+        box once the page has fitted the window to it."""
+        self.screen = (width, height)
+        self.device = {"deviceScaleFactor": ratio, "mobile": mobile,
+                       "screenOrientation": {"type": "landscapePrimary" if width >= height else "portraitPrimary",
+                                             "angle": 0 if width >= height else 90}}
+        self.send("Emulation.setTouchEmulationEnabled", {"enabled": touch, "maxTouchPoints": 5})
+        self._size_viewport()
+        self.wait_for(lambda: self.evaluate("[innerWidth, innerHeight]") == [width, height], "the new viewport")
+        return self.wait_for(self._fitted, "the window fitted to %d × %d" % (width, height))
+
+    def _fitted(self):
+        """The window's box once the canvas holds as many pixels as it
+        covers on the screen."""
+        ratio = self.device["deviceScaleFactor"]
+        canvas = self.evaluate("(() => { const c = document.querySelector('canvas'), r = %s;"
+                               " return [r.right, r.bottom, r.width, r.height, c.width, c.height]; })()" % BOX)
+        right, bottom, width, height, pixels_across, pixels_down = canvas
+        if right > self.screen[0] + 0.01 or bottom > self.screen[1] + 0.01:
+            return None
+        # As wide or as high as the screen (less the page's line below the
+        # window on a narrow one).
+        if self.screen[0] - width > 1 and self.screen[1] - height > 1 and self.screen[0] >= 640:
+            return None
+        # The canvas holds a pixel for each of the screen's, or the
+        # window's own pixels where they are more.
+        if abs(max(width * ratio, WINDOW[0]) - pixels_across) > 1 or abs(max(height * ratio, WINDOW[1]) - pixels_down) > 1:
+            return None
+        return self._window_rect()
 
     def stop(self):
         if self.devtools and not self.devtools.closed:
@@ -386,21 +426,26 @@ class PageSession:
     # -- looking at the window ---------------------------------------------
 
     def _canvas_rect(self):
-        """The program's canvas in the page, (left, top, width, height) in
-        CSS pixels, once it is laid out at the window's size."""
+        """The program's canvas on the screen, (left, top, width, height) in
+        CSS pixels, once it is laid out."""
         rect = self.evaluate("""(() => {
             const c = document.querySelector('canvas');
             if (!c || !c.checkVisibility()) return null;
-            const r = c.getBoundingClientRect();
+            const r = %s;
             return [r.left, r.top, r.width, r.height];
-        })()""")
-        return tuple(rect) if rect and rect[2] >= WINDOW[0] and rect[3] >= WINDOW[1] else None
+        })()""" % BOX)
+        return tuple(rect) if rect and rect[2] > 0 and rect[3] > 0 else None
 
     def _window_rect(self):
         rect = self._canvas_rect()
         if not rect:
             raise AssertionError("the program's window is not in the page")
         return rect
+
+    @property
+    def window_scale(self):
+        """Pixels of the screenshots per pixel of the window's layout."""
+        return self._window_rect()[2] * self.device["deviceScaleFactor"] / WINDOW[0]
 
     @property
     def origin(self):
@@ -424,10 +469,13 @@ class PageSession:
         return xs.Image(width, height, pixels)
 
     def screenshot(self, whole_window=False):
-        """The window's 800 × 539 area, or the whole canvas."""
+        """The window (the whole canvas), in the screen's device pixels:
+        800 × 539 where the page shows it at its own size on a screen of one
+        device pixel per CSS pixel."""
         self.check()
-        rect = self._window_rect()
-        return self.capture(self.origin + (rect[2:] if whole_window else WINDOW))
+        # To the device pixel: the page places the window on whole ones.
+        ratio = self.device["deviceScaleFactor"]
+        return self.capture(tuple(round(v * ratio) / ratio for v in self._window_rect()))
 
     def root_screenshot(self):
         """The browser's whole viewport."""
@@ -445,13 +493,26 @@ class PageSession:
     def click(self, rect_or_point):
         """A left click at a point of the window or a rectangle's centre."""
         self.check()
-        x, y = xs.centre(rect_or_point) if len(rect_or_point) == 4 else rect_or_point
-        # From the canvas's own place, which may lie on a half pixel.
-        left, top = self._window_rect()[:2]
-        point = {"x": left + x, "y": top + y}
+        point = self._screen_point(rect_or_point)
         self.send("Input.dispatchMouseEvent", dict(point, type="mouseMoved"))
         for kind in ("mousePressed", "mouseReleased"):
             self.send("Input.dispatchMouseEvent", dict(point, type=kind, button="left", buttons=1, clickCount=1))
+
+    def _screen_point(self, rect_or_point):
+        """A point of the window's layout, or a rectangle's centre, on the
+        screen: from the canvas's own place, which may lie between pixels."""
+        x, y = xs.centre(rect_or_point) if len(rect_or_point) == 4 else rect_or_point
+        left, top, width = self._window_rect()[:3]
+        scale = width / WINDOW[0]
+        return {"x": left + x * scale, "y": top + y * scale}
+
+    def tap(self, rect_or_point):
+        """A finger's tap where click() clicks (on a page emulating a touch
+        screen)."""
+        self.check()
+        point = self._screen_point(rect_or_point)
+        self.send("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+        self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def key(self, *keys):
         """Keys by xdotool's names, with modifiers as in "shift+Tab"."""

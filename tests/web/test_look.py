@@ -2,14 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """The page looks like the Linux program: the same screens side by side,
-every text in the same place and weight, every colour the same; and round
-the window, whatever the size of the browser's window, only navy, with the
-window centred in it.
+every text in the same place and weight, every colour the same; and
+whatever the size of the browser's window, the window as large as fits in
+it, centred, with only navy round it.
 
 usage: test_look.py LINUX/emtest PAGE
 """
 
 import importlib.util
+import math
 import os
 import sys
 import unittest
@@ -51,20 +52,29 @@ class SameLook(unittest.TestCase):
 
 
 class OnNavy(unittest.TestCase):
-    def test_centred_on_navy_in_any_browser_window(self):
+    def test_as_large_as_fits_centred_on_navy_in_any_browser_window(self):
         navy = {bytes(xs.NAVY_BACK)}
-        # Even and odd room round the window, and a wide screen.
+        # Room above and below (even and odd), and to the left and right.
         for screen in ((1280, 1024), (1025, 769), (1920, 1080)):
             with self.subTest(screen=screen), page.PageSession(PAGE, screen=screen) as s:
+                left, top, width, height = s._window_rect()
+                scale = min(screen[0] / 800, screen[1] / 539)
+                self.assertLessEqual(800 * scale - width, 1, (width, scale))
+                self.assertAlmostEqual(height / width, 539 / 800, delta=1 / width)
+                for room, at, size in zip(screen, (left, top), (width, height)):
+                    self.assertLessEqual(abs(at - (room - size) / 2), 0.5, (left, top, screen))
+                # Navy round it; the rows and columns it covers in part are
+                # its own navy edge blended with the page's.
                 x, y = s.origin
-                for room, at in zip((screen[0] - 800, screen[1] - 539), (x, y)):
-                    self.assertLessEqual(abs(at - room / 2), 0.5, (s.origin, screen))
+                w, h = math.ceil(left + width) - x, math.ceil(top + height) - y
                 whole = s.root_screenshot()
-                around = [(0, 0, whole.width, y), (0, y + 539, whole.width, whole.height - y - 539),
-                          (0, y, x, 539), (x + 800, y, whole.width - x - 800, 539)]
+                around = [(0, 0, whole.width, y), (0, y + h, whole.width, whole.height - y - h),
+                          (0, y, x, h), (x + w, y, whole.width - x - w, h)]
                 for rect in around:
-                    self.assertEqual(whole.colours(rect), navy, rect)
-                self.assertEqual(whole.crop((x, y, 800, 539)).data, s.screenshot().data)
+                    if rect[2] > 0 and rect[3] > 0:
+                        self.assertEqual(whole.colours(rect), navy, rect)
+                shot = s.screenshot()
+                self.assertEqual(whole.crop((x, y, shot.width, shot.height)).data, shot.data)
 
 
 if __name__ == "__main__":

@@ -26,7 +26,9 @@ SITE = os.path.abspath(sys.argv[-1])
 # NAME.HASH.EXT, the hash 16 hex digits of the content's SHA-256: the
 # oracle of this test, written apart from make_page.py on purpose.
 NAMED = re.compile(r"^(?P<stem>.+)\.(?P<hash>[0-9a-f]{16})\.(?P<ext>[a-z0-9]+)$")
-UNNAMED = {"index.html", "files.json"}
+# The page, the list, and the web application's manifest and service
+# worker, which browsers ask for by name.
+UNNAMED = {"index.html", "files.json", "manifest.webmanifest", "sw.js"}
 
 
 def site_files(site):
@@ -55,11 +57,13 @@ class BuiltSite(unittest.TestCase):
             match = NAMED.match(os.path.basename(name))
             self.assertTrue(match, name)
             self.assertEqual(match["hash"], hashlib.sha256(read(os.path.join(SITE, name))).hexdigest()[:16], name)
-        # The program, its code and every picture, each named in the page.
-        page = read(os.path.join(SITE, "index.html")).decode()
+        # The program, its code, every picture and the application's icons,
+        # each named in the page or in the manifest.
+        page = read(os.path.join(SITE, "index.html")).decode() + read(os.path.join(SITE, "manifest.webmanifest")).decode()
         kinds = sorted(NAMED.match(os.path.basename(n))["stem"] + "." + NAMED.match(os.path.basename(n))["ext"]
                        for n in files - UNNAMED)
-        self.assertEqual(kinds, sorted(["emtest.js", "emtest.wasm"] + ["Image%02d.jpg" % n for n in range(1, 40)]))
+        self.assertEqual(kinds, sorted(["emtest.js", "emtest.wasm", "emtest-192.png", "emtest-512.png"]
+                                       + ["Image%02d.jpg" % n for n in range(1, 40)]))
         for name in files - UNNAMED:
             self.assertIn('"%s"' % name, page)
 

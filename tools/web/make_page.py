@@ -30,6 +30,8 @@ import shutil
 import subprocess
 import sys
 
+import web_app  # beside this script
+
 
 def read(path):
     with open(path, encoding="utf-8") as f:
@@ -187,6 +189,9 @@ def main():
     facts, numbers = program_facts(source_dir)
     for name, value in facts.items():
         template = template.replace("@%s@" % name, value)
+    # The window fitted to the browser's window, and touch (src/web/fit.js).
+    template = template.replace("@SCRIPTS@", script(read(os.path.join(source_dir, "src", "web", "fit.js")))
+                                + "\n@SCRIPTS@")
     loader = read(os.path.join(build_dir, "emtest.js"))
     mirror_path = os.path.join(source_dir, "src", "web", "mirror.js")
     mirror = script(read(mirror_path)) + "\n" if os.path.exists(mirror_path) else ""
@@ -217,7 +222,12 @@ def main():
         site_pictures += "emtestPictures.fetch(%d);\n" % numbers["banner"]
     page = template.replace("@SCRIPTS@", mirror + script(site_pictures) + "\n"
                             + '<script src="%s"></script>\n' % js_name + script(FETCH.replace("@WASM@", wasm_name)))
+    # Served, the page is an application a browser can install, kept for use
+    # with no network (tools/web/web_app.py).
+    files.update(web_app.app_files(source_dir, facts, content_name))
+    page = page.replace("</head>", web_app.head(facts, files) + "</head>", 1)
     files["index.html"] = page.encode("utf-8")
+    files["sw.js"] = web_app.service_worker(source_dir, files)
     write_site(site_dir, files)
 
     # The single file: everything inside, base64.
