@@ -13,7 +13,9 @@
 #   ./build.sh windows  makes emtest.exe, its installer and a portable .zip in
 #                       build-windows/packages/, with the corresponding source
 #   ./build.sh web      makes the web page: build-web/site/ for a web server and
-#                       build-web/emtest.html, one file that runs from disk
+#                       build-web/emtest.html, one file that runs from disk, and
+#                       build-web/emtest-VERSION-scorm12.zip and -scorm2004.zip,
+#                       the page as SCORM packages for learning platforms
 # The first windows and web builds build Qt for their target once into
 # ~/.cache/emtest (tools/qt/build_qt.sh); they say how long that takes.
 # Run it as root or as a user with sudo.
@@ -145,6 +147,9 @@ run)
 test)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${windows_test_packages[@]}" \
         "${web_packages[@]}" "${web_test_packages[@]}"
+    # The SCORM packages' tests install their platform's run-time with npm:
+    # the machine's own where it has one, else Debian's.
+    command -v npm >/dev/null || install_missing npm
     # The Linux program and its suite.
     # Its web page tests (label web) run once the page is built, at the end.
     quiet_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON -DEMTEST_WEB_DIR="$PWD/build-web"
@@ -207,7 +212,7 @@ windows)
 web)
     install_missing "${build_packages[@]}" "${web_packages[@]}"
     build_web
-    ls -l build-web/site/ build-web/emtest.html
+    ls -l build-web/site/ build-web/emtest.html build-web/emtest-*-scorm*.zip
     ;;
 bench)
     # Start-up, memory, the time from a click to its frame on the screen and

@@ -154,7 +154,10 @@ class PageSession:
     window, which the page then shows at its own size, pixel for pixel.
     `webgl=False` starts the browser
     without WebGL. `wait_for_window=False` returns once the page has loaded,
-    without waiting for the program's first frame.
+    without waiting for the program's first frame. `frame`: the CSS selector
+    of a same-origin frame of the page that holds the program's page (as a
+    learning platform opens it); clicks and screenshots then go to the
+    window in that frame.
     """
 
     wine_prefix = None
@@ -168,7 +171,8 @@ class PageSession:
         return super().__new__(cls)
 
     def __init__(self, program, *, scale=None, window_manager=False, accessibility=False,
-                 screen=(1280, WINDOW[1]), wrap=(), program_env=None, webgl=True, wait_for_window=True):
+                 screen=(1280, WINDOW[1]), wrap=(), program_env=None, webgl=True, wait_for_window=True,
+                 frame=None):
         if scale or wrap or program_env:
             raise ValueError("a page takes no scale, wrapper or environment")
         self.program = program
@@ -176,6 +180,7 @@ class PageSession:
         self.screen = screen
         self.webgl = webgl
         self.wait_for_window = wait_for_window
+        self.frame = frame
         self.processes = []
         self.logs = []
         self.temp = None
@@ -187,6 +192,7 @@ class PageSession:
         self.device = {"deviceScaleFactor": 1, "mobile": False}
         self.console = []     # "type: text" of every console message and browser log entry
         self.errors = []      # what fails the test: exceptions, foreign requests, failed loads
+        self.requests = []    # the URL of every request the page made
 
     # -- starting and stopping ---------------------------------------------
 
@@ -315,7 +321,7 @@ class PageSession:
         if self.wait_for_window:
             # Shown, with nothing over it (what the page shows while loading),
             # and painted: the navy background at the window's corner.
-            self.wait_for(lambda: self._canvas_rect() and self.evaluate(UNCOVERED), "the program's window", timeout=60)
+            self.wait_for(lambda: self._canvas_rect() and self.in_window(UNCOVERED), "the program's window", timeout=60)
             self.wait_for_screen(lambda i: None if i.pixel(1, 1) == xs.NAVY_BACK else "not painted yet",
                                  "the first paint", timeout=60)
 
@@ -392,6 +398,15 @@ class PageSession:
             raise ProtocolError(f"{expression}: {describe_exception(reply['exceptionDetails'])}")
         return reply["result"].get("value")
 
+    def in_window(self, expression):
+        """The value of `expression` with `document` the program's page: the
+        top page, or the page in the frame `frame` names (null until that
+        frame has a document)."""
+        if not self.frame:
+            return self.evaluate(expression)
+        return self.evaluate("(() => { const f = document.querySelector(%s), d = f && f.contentDocument;"
+                             " return d ? ((document) => %s)(d) : null; })()" % (json.dumps(self.frame), expression))
+
     def _on_event(self, message):
         method, params = message["method"], message.get("params", {})
         if method == "Runtime.consoleAPICalled":
@@ -404,6 +419,7 @@ class PageSession:
             self.errors.append("uncaught exception: " + describe_exception(params["exceptionDetails"]))
         elif method == "Network.requestWillBeSent":
             url = params["request"]["url"]
+            self.requests.append(url)
             if not url.startswith(self.allowed):
                 self.errors.append("a request that leaves the page's origin: " + url)
         elif method == "Network.responseReceived":
@@ -428,12 +444,17 @@ class PageSession:
     def _canvas_rect(self):
         """The program's canvas on the screen, (left, top, width, height) in
         CSS pixels, once it is laid out."""
-        rect = self.evaluate("""(() => {
+        rect = self.in_window("""(() => {
             const c = document.querySelector('canvas');
             if (!c || !c.checkVisibility()) return null;
             const r = %s;
             return [r.left, r.top, r.width, r.height];
         })()""" % BOX)
+        if rect and self.frame:
+            # The frame's content box in the top page.
+            left, top = self.evaluate("(() => { const f = document.querySelector(%s), r = f.getBoundingClientRect();"
+                                      " return [r.left + f.clientLeft, r.top + f.clientTop]; })()" % json.dumps(self.frame))
+            rect = [rect[0] + left, rect[1] + top] + rect[2:]
         return tuple(rect) if rect and rect[2] > 0 and rect[3] > 0 else None
 
     def _window_rect(self):
@@ -534,7 +555,7 @@ class PageSession:
                 self._key_event("keyUp", key, code, number, "", bits)
             # On the desktop the window keeps the keyboard whatever the key;
             # a page that lets the browser take it loses every key after.
-            holder = self.evaluate(KEYBOARD_HOLDER)
+            holder = self.in_window(KEYBOARD_HOLDER)
             if holder:
                 self.errors.append(f"after {combination} the keyboard is no longer the window's: {holder} has it")
 
@@ -548,7 +569,7 @@ class PageSession:
     def focus_window(self):
         """The keyboard focus on the program's canvas, as a click into the
         page gives it."""
-        self.evaluate("document.querySelector('canvas').focus()")
+        self.in_window("document.querySelector('canvas').focus()")
 
     def exit_status(self, timeout=10):
         return None  # a page does not exit

@@ -195,6 +195,9 @@ def main():
     loader = read(os.path.join(build_dir, "emtest.js"))
     mirror_path = os.path.join(source_dir, "src", "web", "mirror.js")
     mirror = script(read(mirror_path)) + "\n" if os.path.exists(mirror_path) else ""
+    # The page's side of a learning platform that opens it (a SCORM package).
+    platform_path = os.path.join(source_dir, "src", "web", "platform.js")
+    mirror += script(read(platform_path)) + "\n" if os.path.exists(platform_path) else ""
     pictures_code = read(os.path.join(source_dir, "src", "web", "pictures.js"))
     with open(os.path.join(build_dir, "emtest.wasm"), "rb") as f:
         program = f.read()
