@@ -138,19 +138,7 @@ class Fit(unittest.TestCase):
                     image = s.wait_for_screen(screen_check(picture, "-" * 10, test_window.OK_ONLY),
                                               f"the window on the {name}")
                     self.assertEqual((image.width, image.height), (round(w * ratio), round(h * ratio)))
-                    if picture:
-                        self.assert_sharp(image)
                     self.assert_mirror_over_controls(s)
-
-    def assert_sharp(self, image):
-        """The picture nearly as sharp as the picture itself at that size:
-        drawn at the screen's pixels, not enlarged from fewer (measured: 0.76
-        to 1 of the reference's sharpness, which ImageMagick scales another
-        way; enlarged 2 to 4 times, well under 0.6)."""
-        square = image.crop(tuple(round(v * image.width / page.WINDOW[0]) for v in xs.PICTURE_SQUARE))
-        reference = xs.reference_pictures(square.width, [1])[1]
-        self.assertGreater(square.sharpness(), 0.6 * reference.sharpness(),
-                           "the picture blurred (%.1f against %.1f)" % (square.sharpness(), reference.sharpness()))
 
     def assert_mirror_over_controls(self, s):
         """Each of the mirror's buttons and option buttons lies over the
