@@ -9,12 +9,13 @@
 # this machine's apt uses), with the release's lintian, appstream and
 # hardening-check. In it: the source package's Build-Depends (apt-get
 # build-dep), then debian_package.sh and check_package.py as the source
-# package has them: the build with its offscreen suite, the .deb's contents
-# and lintian's verdict, by that release's tools. APP_ID and FONT_FILE are
-# as check_package.py deb takes them. OUT_DIR gets the source and binary
-# packages, the build's and the checks' output, and the root, which is
-# removed once all pass. It runs as root, or where mmdebstrap may make a
-# user namespace.
+# package has them: the build with its offscreen suite (and no compiler
+# warning), the .deb's contents and lintian's verdict, by that release's
+# tools. APP_ID and FONT_FILE are as check_package.py deb takes them.
+# OUT_DIR gets the source and binary packages, the build's and the checks'
+# output, and the root, which is removed once all pass. It runs as root, or
+# where mmdebstrap may make a user namespace. The mirror is the one the
+# machine's package lists name, else mmdebstrap's default.
 set -eu
 suite=$1
 source_dir=$(realpath "$2")
@@ -76,11 +77,20 @@ for log in build.log checks.log; do
     if [ -f "$root/build/$log" ]; then cp "$root/build/$log" "$out/"; fi
 done
 if [ -d "$root/build/out" ]; then cp -a "$root/build/out" "$out/packages"; fi
+if [ -f "$out/build.log" ]; then
+    grep -E '^[0-9]+% tests passed' "$out/build.log" || true
+    # The Debian build keeps the compiler's warnings warnings; here each
+    # fails the run, as in the test suite's own build.
+    if grep -E '^[^ ]+:[0-9]+(:[0-9]+)?: warning: ' "$out/build.log"; then
+        echo "the compiler warns on $suite"
+        [ "$status" -ne 0 ] || status=1
+    fi
+fi
 if [ "$status" -ne 0 ]; then
     for log in mmdebstrap.log build.log checks.log; do
         if [ -f "$out/$log" ]; then echo "--- $log"; tail -n 100 "$out/$log"; fi
     done
-    say "failed (mmdebstrap exited $status); the root is left in $root"
+    say "failed; the root is left in $root"
     exit "$status"
 fi
 cat "$out/checks.log"
