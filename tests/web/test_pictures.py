@@ -26,12 +26,21 @@ QUESTION_PICTURES = xs.QUESTION_PICTURES[LEVEL]
 
 class Session(page.PageSession):
     """A page session in which the loads that `expected` names fail without
-    failing the test: they are kept in `failed_as_expected` instead."""
+    failing the test: they are kept in `failed_as_expected` instead. The
+    site's service worker is bypassed, as on a first visit before it has
+    kept the site, and so is the browser's cache, where the worker's fetches
+    of the whole site land: either would answer for a server that is gone."""
 
     def __init__(self, program, expected, **options):
         super().__init__(program, **options)
         self.expected = expected
         self.failed_as_expected = []
+
+    def _size_viewport(self):
+        # Called once the protocol's domains are on, before the page is opened.
+        self.send("Network.setBypassServiceWorker", {"bypass": True})
+        self.send("Network.setCacheDisabled", {"cacheDisabled": True})
+        super()._size_viewport()
 
     def _on_event(self, message):
         before = len(self.errors)
