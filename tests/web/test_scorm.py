@@ -37,6 +37,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ZIPS = {"1.2": os.path.join(WEB_DIR, f"emtest-{VERSION}-scorm12.zip"),
         "2004": os.path.join(WEB_DIR, f"emtest-{VERSION}-scorm2004.zip")}
 FOLDERS = {"1.2": "courses/scorm12", "2004": "courses/scorm2004"}
+# The level options' captions, as the pupil reads them.
 LEVEL_CAPTIONS = {"simple": "простой", "medium": "средний", "hard": "сложный"}
 
 
@@ -295,7 +296,7 @@ class InPlatform:
         o = cmi["objectives"][str(objective)]
         self.assertEqual(o["id"], name)
         self.assertEqual((o["score"]["raw"], o["score"]["min"], o["score"]["max"]), (str(right), "0", "10"))
-        self.check_objective(o, right, passed)
+        self.check_objective(o, level, right, passed)
         key = xs.KEYS[level]
         for n in range(1, 11):
             i = cmi["interactions"][str(first + n - 1)]
@@ -326,7 +327,7 @@ class InPlatform12(InPlatform, unittest.TestCase):
     def check_status(self, cmi, score, g, passed):
         self.assertEqual(cmi["core"]["lesson_status"], passed)
 
-    def check_objective(self, o, right, passed):
+    def check_objective(self, o, level, right, passed):
         self.assertEqual(o["status"], passed)
 
     def check_interaction(self, i, given, correct, is_right, question):
@@ -359,7 +360,8 @@ class InPlatform2004(InPlatform, unittest.TestCase):
         self.assertEqual(cmi["success_status"], passed)
         self.assertAlmostEqual(float(score["scaled"]), (g - 2) / 3, places=3)
 
-    def check_objective(self, o, right, passed):
+    def check_objective(self, o, level, right, passed):
+        self.assertEqual(o["description"], "{lang=ru}" + LEVEL_CAPTIONS[level])
         self.assertEqual(o["success_status"], passed)
         self.assertEqual(o["completion_status"], "completed")
         self.assertAlmostEqual(float(o["score"]["scaled"]), right / 10, places=3)
