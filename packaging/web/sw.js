@@ -38,7 +38,8 @@ self.addEventListener("fetch", event => {
     if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin)
         return;
     if (request.mode === "navigate") {
-        event.respondWith(fetch(request).catch(() => caches.open(CACHE)
+        // Past the browser's own cache too, which may hold the old page.
+        event.respondWith(fetch(request.url, {cache: "no-cache", credentials: "same-origin"}).catch(() => caches.open(CACHE)
             .then(cache => cache.match(PAGE))
             .then(page => page || Response.error())));
         return;

@@ -104,7 +104,7 @@ def write_site(site_dir, files):
     for path, data in files.items():
         full = os.path.join(site_dir, path)
         os.makedirs(os.path.dirname(full), exist_ok=True)
-        if path not in ("index.html", "files.json") and os.path.exists(full) and \
+        if path not in ("index.html", "files.json", "manifest.webmanifest", "sw.js") and os.path.exists(full) and \
                 (path.endswith(INCOMPRESSIBLE) or os.path.exists(full + ".gz")):
             # Named by its content: written already, with its siblings (Brotli
             # takes a minute over the program).
