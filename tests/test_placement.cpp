@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
@@ -34,6 +35,7 @@ private slots:
     void centredFrame();
     void scaledControlsStayInPlace();
     void scaledWindow();
+    void optionCaptionsWhole();
     void placedOnEachScreen_data();
     void placedOnEachScreen();
 };
@@ -167,6 +169,28 @@ void TestPlacement::scaledWindow()
     const QImage shot = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QImage decoded = decodePicture(1, square.size(), 1).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shot.copy(square), decoded);
+}
+
+// An option button's mark shrinks with the layout, so that its caption is
+// whole on the screens that need a smaller layout (1366 × 768 at 200 % is
+// about three fifths): at the toolkit's size the mark left "средний" cut to
+// "средни" there.
+void TestPlacement::optionCaptionsWhole()
+{
+    for (double scale : {1.0, 0.75, 0.6}) {
+        Form1 form;
+        if (scale < 1)
+            scaleLayout(form, scale);
+        const QList<QRadioButton*> options = form.findChildren<QRadioButton*>();
+        QCOMPARE(options.size(), 7);
+        for (const QRadioButton* option : options)
+            QVERIFY2(option->sizeHint().width() <= option->width(),
+                     qPrintable(QStringLiteral("%1 at %2: needs %3 pixels, has %4")
+                                    .arg(option->objectName())
+                                    .arg(scale)
+                                    .arg(option->sizeHint().width())
+                                    .arg(option->width())));
+    }
 }
 
 void TestPlacement::placedOnEachScreen_data()

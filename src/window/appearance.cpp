@@ -5,6 +5,7 @@
 
 #include "colours.h"
 #include "messages.h"
+#include "placement.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -13,6 +14,10 @@
 #include <QResource>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
 
 #ifdef EMTEST_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
@@ -53,9 +58,25 @@ void useOwnFontConfiguration()
 
 // The keyboard focus: a bright ring on a control's outline with a navy line
 // inside it, so that it stands out on dark red, green and grey-blue alike and
-// on the navy around.
+// on the navy around. In a scaled layout it narrows with everything else,
+// down to 2 pixels, so that an option's caption keeps its room.
 constexpr int kRingWidth = 3;
-constexpr int kInsideRing = kRingWidth + 1;
+constexpr int kSmallestRingWidth = 2;
+
+// The scale the window's layout was made at (1 unless it was made smaller).
+double layoutScale(const QWidget* widget)
+{
+    const QVariant scale = widget ? widget->window()->property(kLayoutScaleProperty) : QVariant();
+    return scale.isValid() ? scale.toDouble() : 1.0;
+}
+
+int ringWidth(const QWidget* widget)
+{
+    return std::max(kSmallestRingWidth, int(std::lround(kRingWidth * layoutScale(widget))));
+}
+
+// Where a control's face starts: inside the ring and its navy line.
+int insideRing(const QWidget* widget) { return ringWidth(widget) + 1; }
 // A push button's raised edge.
 constexpr int kBevelWidth = 2;
 // Where a frame's outline runs, below its top: through its caption's row.
@@ -63,7 +84,7 @@ constexpr int kFrameLineTop = 9;
 // The gap between a frame's caption and its outline on the right.
 constexpr int kCaptionGap = 4;
 
-void drawFocusRing(QPainter* painter, const QRect& r)
+void drawFocusRing(QPainter* painter, const QRect& r, int ring)
 {
     const auto outline = [painter](const QRect& box, int width, const QColor& colour) {
         const int side = box.height() - 2 * width;
@@ -72,8 +93,8 @@ void drawFocusRing(QPainter* painter, const QRect& r)
         painter->fillRect(box.left(), box.top() + width, width, side, colour);
         painter->fillRect(box.right() - width + 1, box.top() + width, width, side, colour);
     };
-    outline(r, kRingWidth, QColor(colours::FocusRing));
-    outline(r.adjusted(kRingWidth, kRingWidth, -kRingWidth, -kRingWidth), 1, QColor(colours::DarkNavy));
+    outline(r, ring, QColor(colours::FocusRing));
+    outline(r.adjusted(ring, ring, -ring, -ring), 1, QColor(colours::DarkNavy));
 }
 
 // A flat button in its own colour with a raised edge, the top and left sides
@@ -117,7 +138,8 @@ public:
         if (button && (element == CE_PushButton || element == CE_RadioButton)) {
             QStyleOptionButton inner = *button;
             inner.state &= ~State_HasFocus;
-            inner.rect = option->rect.adjusted(kInsideRing, kInsideRing, -kInsideRing, -kInsideRing);
+            const int inside = insideRing(widget);
+            inner.rect = option->rect.adjusted(inside, inside, -inside, -inside);
             const bool focused = option->state & State_HasFocus;
             if (element == CE_PushButton) {
                 const QColor colour = option->palette.color(QPalette::Button);
@@ -127,11 +149,15 @@ public:
                     drawBevel(painter, option->rect, colour, option->state & (State_Sunken | State_On));
                 QProxyStyle::drawControl(CE_PushButtonLabel, &inner, painter, widget);
             } else {
-                // The mark and caption keep their place whether the ring is there or not.
+                // The mark and caption keep their place whether the ring is
+                // there or not. The caption may run on under the ring's right
+                // side, which covers its end only while it has the focus: a
+                // scaled layout leaves it no more room than that.
+                inner.rect.setRight(option->rect.right() - 1);
                 QProxyStyle::drawControl(CE_RadioButton, &inner, painter, widget);
             }
             if (focused)
-                drawFocusRing(painter, option->rect);
+                drawFocusRing(painter, option->rect, ringWidth(widget));
             return;
         }
         QProxyStyle::drawControl(element, option, painter, widget);
@@ -178,6 +204,29 @@ public:
             }
         }
         return QProxyStyle::subControlRect(control, option, part, widget);
+    }
+
+    // An option button's mark and the gap after it shrink with a scaled
+    // layout, as its caption does; at the toolkit's size they would leave
+    // the caption no room.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int size = QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight ||
+            metric == PM_RadioButtonLabelSpacing)
+            return std::max(1, int(std::lround(size * layoutScale(widget))));
+        return size;
+    }
+
+    // An option button's size takes in the focus ring that its mark and
+    // caption are drawn inside (on the right, the caption's margin).
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override
+    {
+        const QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        if (type == CT_RadioButton)
+            return size + QSize(insideRing(widget) + 1, 2 * insideRing(widget));
+        return size;
     }
 
     QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override

@@ -37,9 +37,10 @@
 // version to the next. Scaling the layout keeps the display's own factor:
 // text is set in fonts of the new size and pictures are decoded at the
 // control's new size times the device pixel ratio, so everything is drawn
-// at the screen's own resolution, as crisp as at full size. Only the
-// style's fixed insets (borders, focus ring, frame margins) keep their
-// size, which leaves every control whole.
+// at the screen's own resolution, as crisp as at full size. The option
+// buttons' marks shrink with their captions (the style reads the scale);
+// only the style's fixed insets (borders, focus ring, frame margins) keep
+// their size, which leaves every control whole.
 
 double fittingScale(QSize client, QMargins frame, QSize available)
 {
@@ -67,6 +68,7 @@ QRect scaledRect(int left, int top, int width, int height, double scale)
 
 void scaleLayout(QWidget& window, double scale)
 {
+    window.setProperty(kLayoutScaleProperty, scale);
     window.resize(scaledRect(0, 0, kFormWidthTwips, kFormHeightTwips, scale).size());
     const auto place = [&](const QString& name, const ControlSpec& spec) {
         if (auto* control = window.findChild<QWidget*>(name))

@@ -20,6 +20,10 @@ class QWidget;
 // even so opens at this scale with its caption on the screen.
 inline constexpr double kSmallestLayoutScale = 0.5;
 
+// The window's property that holds the scale its layout was made at, for
+// the style: an option button's mark shrinks with the caption beside it.
+inline constexpr char kLayoutScaleProperty[] = "emtestLayoutScale";
+
 // The largest scale, at most 1, at which a client area of `client` pixels,
 // scaled and rounded, fits in `available` with `frame` around it; never
 // below kSmallestLayoutScale.
