@@ -38,8 +38,8 @@
 // text is set in fonts of the new size and pictures are decoded at the
 // control's new size times the device pixel ratio, so everything is drawn
 // at the screen's own resolution, as crisp as at full size. The option
-// buttons' marks shrink with their captions (the style reads the scale);
-// only the style's fixed insets (borders, focus ring, frame margins) keep
+// buttons' marks and the focus ring shrink too (the style reads the
+// scale); only the style's fixed insets (borders, frame margins) keep
 // their size, which leaves every control whole.
 
 double fittingScale(QSize client, QMargins frame, QSize available)
