@@ -51,7 +51,10 @@ def ink(image, rect):
 
 def question_screen(program):
     """The first question of the hard level, with its texts on screen."""
-    with xs.open_session(program, screen=(1024, 768)) as s:
+    # A web page shows the window as large as fits: at its own size, pixel
+    # for pixel, in a browser's window as high as the window.
+    screen = (1024, 539) if xs.is_web_page(program) else (1024, 768)
+    with xs.open_session(program, screen=screen) as s:
         s.click(xs.COMMAND3)
         s.click(xs.LEVEL_OPTIONS[2])
         s.click(xs.COMMAND2)
