@@ -62,8 +62,6 @@ common_options=(
     -DFEATURE_colordialog=OFF -DFEATURE_filedialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_inputdialog=OFF
     -DFEATURE_errormessage=OFF -DFEATURE_progressdialog=OFF
     -DFEATURE_style_windowsvista=OFF -DFEATURE_style_android=OFF -DFEATURE_style_mac=OFF -DFEATURE_gtk3=OFF
-    # The program paints its controls with a style of its own: no style sheets
-    -DFEATURE_style_stylesheet=OFF
     # The toolkit's own copies of its libraries: the same code on every target
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
     -DFEATURE_system_jpeg=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
@@ -101,7 +99,11 @@ wasm)
     # wasm platform plugin draws only through WebGL, so OpenGL stays on.
     # Its drag and drop needs the MIME types, though not their database.
     # Its font database is FreeType's.
-    target_options=(-DFEATURE_freetype=ON
+    # No style sheets: the program paints its controls with a style of its
+    # own, and every byte of the toolkit is fetched by every pupil. Qt for
+    # Windows keeps the engine: it is 0.15 MB of a program on disk (measured),
+    # not worth a build of that toolkit of its own.
+    target_options=(-DFEATURE_style_stylesheet=OFF -DFEATURE_freetype=ON
                     -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten -DFEATURE_thread=OFF -DFEATURE_ico=OFF
                     -DFEATURE_process=OFF -DFEATURE_opengl=ON
                     -DFEATURE_mimetype=ON -DFEATURE_mimetype_database=OFF)
