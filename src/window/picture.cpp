@@ -108,10 +108,13 @@ void PictureControl::bytesNotFetched()
 }
 
 // Shown by the program: needed anew, so asked for again if it could not be
-// fetched before.
+// fetched before. Marked for painting at once, with whatever else the handler
+// changed: in the browser the toolkit otherwise marks a shown child through
+// an event of its own, and the window was drawn once without the picture.
 void PictureControl::showEvent(QShowEvent*)
 {
     unfetched_ = false;
+    update();
 }
 
 void PictureControl::paintEvent(QPaintEvent*)
