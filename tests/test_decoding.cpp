@@ -8,6 +8,7 @@
 // The suite runs at 100 % and again at 200 % (QT_SCALE_FACTOR=2).
 
 #include "content/questions.h"
+#include "support/kept_messages.h"
 #include "support/screen.h"
 #include "window/appearance.h"
 #include "window/colours.h"
@@ -33,15 +34,6 @@ qreal startedScale()
 {
     return qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
 }
-
-// What the program writes through the toolkit's messages while one is alive.
-struct Messages {
-    Messages() { said.clear(); }
-    ~Messages() { qInstallMessageHandler(previous); }
-    static void keep(QtMsgType, const QMessageLogContext&, const QString& message) { said << message; }
-    static inline QStringList said;
-    const QtMessageHandler previous = qInstallMessageHandler(keep);
-};
 
 // The control's pixels, all in one colour: that colour; otherwise invalid.
 QColor onlyColour(QWidget& control)
@@ -168,7 +160,7 @@ void TestDecoding::failedPicture()
     QColor shown, again;
     QStringList said;
     {
-        const Messages messages;
+        const KeptMessages messages;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         shown = onlyColour(failed);

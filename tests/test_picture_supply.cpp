@@ -7,6 +7,7 @@
 // not be fetched said and asked for again when next needed, and nothing asked
 // twice while it is on its way.
 
+#include "support/kept_messages.h"
 #include "web/picture_supply.h"
 #include "window/appearance.h"
 #include "window/colours.h"
@@ -39,14 +40,6 @@ public:
 
     QHash<int, QByteArray> bytes;
     QList<int> asked;
-};
-
-struct Messages {
-    Messages() { said.clear(); }
-    ~Messages() { qInstallMessageHandler(previous); }
-    static void keep(QtMsgType, const QMessageLogContext&, const QString& message) { said << message; }
-    static inline QStringList said;
-    const QtMessageHandler previous = qInstallMessageHandler(keep);
 };
 
 bool allNavy(QWidget& control)
@@ -157,7 +150,7 @@ void TestPictureSupply::failedFetchSaidAndAskedAgainWhenNextNeeded()
     QCOMPARE(page.asked, QList<int>{7});
     QStringList said;
     {
-        const Messages messages;
+        const KeptMessages messages;
         supply.failed(7, QStringLiteral("HTTP 404 Not Found"));
         said = messages.said;
     }
@@ -184,7 +177,7 @@ void TestPictureSupply::failedAheadAskedAgainWhenShown()
     Window window({7, 8});
     QTRY_COMPARE(page.asked, QList<int>{8});
     {
-        const Messages messages;
+        const KeptMessages messages;
         supply.failed(8, QStringLiteral("Failed to fetch"));
     }
     window[1].show();
