@@ -20,9 +20,13 @@ const FILES = @FILES@;
 const CACHE = "emtest-" + VERSION;
 const PAGE = "index.html";
 
+// The files named by their content are taken from the browser's cache where
+// the page has just fetched them: only the page and the list of files, whose
+// names stay from one version to the next, are asked of the server again.
 self.addEventListener("install", event => {
+    const request = path => new Request(path, {cache: /\.[0-9a-f]{8,}\./.test(path) ? "default" : "no-cache"});
     event.waitUntil(caches.open(CACHE)
-        .then(cache => cache.addAll(FILES.map(path => new Request(path, {cache: "no-cache"}))))
+        .then(cache => cache.addAll(FILES.map(request)))
         .then(() => self.skipWaiting()));
 });
 

@@ -86,7 +86,8 @@ class WebApplication(unittest.TestCase):
                 s.devtools.on_event = lambda message: None if (
                     message["method"] == "Network.loadingFailed" and message["params"].get("type") == "Document"
                     and server.process is None) else seen(message)
-                self.assertTrue(s.evaluate(READY))
+                # The page registers its worker once the window is shown.
+                s.wait_for(lambda: s.evaluate(READY), "the service worker in control of the page", timeout=60)
                 self.assert_installable(s)
                 first = self.kept(s)
 

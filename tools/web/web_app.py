@@ -53,14 +53,18 @@ def app_files(source_dir, facts, content_name):
 def head(facts, files):
     """What the site's page adds to its head: the manifest, the icon, the
     theme colour, and the service worker's registration (not inside another
-    page's frame, such as a learning platform's). `files`: app_files()."""
+    page's frame, such as a learning platform's). The worker is registered
+    once the window is shown, so that keeping the site's files does not
+    compete with the pupil's own start, nor with a whole class's on one
+    line. `files`: app_files()."""
     icon = next(path for path in files if path.startswith("icons/emtest-%d." % ICON_SIZES[0]))
     return ('<link rel="manifest" href="manifest.webmanifest">\n'
             '<link rel="icon" href="%s">\n'
             '<meta name="theme-color" content="%s">\n'
             '<script>\n'
             'if ("serviceWorker" in navigator && window.top === window)\n'
-            '    navigator.serviceWorker.register("sw.js").catch(error => console.warn("emtest: " + error));\n'
+            '    document.addEventListener("emtest-ready", () => navigator.serviceWorker.register("sw.js")\n'
+            '        .catch(error => console.warn("emtest: " + error)), {once: true});\n'
             '</script>\n' % (icon, facts["BACKGROUND"]))
 
 
