@@ -46,9 +46,8 @@ windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w6
 # Its tests: Wine inside Xvfb, and a reader of Windows program files.
 windows_test_packages=(wine wine64 python3-pefile xvfb xauth xdotool x11-utils imagemagick openbox)
 # The web page: Debian's emscripten, and what building Qt from Debian's source
-# takes, as for Windows; brotli for the site's precompressed files, binaryen's
-# optimiser for the program.
-web_packages=(emscripten perl xz-utils dpkg-dev python3 brotli binaryen)
+# takes, as for Windows; brotli for the site's precompressed files.
+web_packages=(emscripten perl xz-utils dpkg-dev python3 brotli)
 # Its tests: Debian's Chromium driven through its DevTools protocol, Firefox
 # ESR through WebDriver BiDi, and unshare (util-linux) for a run with no network.
 web_test_packages=(chromium firefox-esr python3-websocket util-linux imagemagick xvfb xauth)
