@@ -19,7 +19,9 @@
 
 namespace {
 
-// The level options' captions, as the pupil reads them.
+// The level options' captions, as the pupil reads them: written out here,
+// not read from the layout table, so that the page is checked against the
+// words on the screen rather than against the window's own copy.
 QString caption(Level level)
 {
     return QStringList{QStringLiteral("простой"), QStringLiteral("средний"), QStringLiteral("сложный")}[int(level)];
