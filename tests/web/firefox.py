@@ -20,8 +20,6 @@ import json
 import os
 import socket
 import subprocess
-import threading
-import time
 
 import websocket  # python3-websocket
 
@@ -106,53 +104,35 @@ sys.exit(browser.wait())
 """
 
 
-class BiDi:
-    """One WebDriver BiDi connection, read by a thread of its own."""
+class BiDi(page.Connection):
+    """One WebDriver BiDi connection over a WebSocket."""
 
     def __init__(self, connection, on_event):
         self.connection = connection
-        self.on_event = on_event
-        self.next_id = 0
-        self.replies = {}
-        self.lock = threading.Condition()
-        self.closed = False
-        self.reader = threading.Thread(target=self._read, daemon=True)
-        self.reader.start()
+        super().__init__(on_event)
 
-    def _read(self):
+    def _messages(self):
         try:
             while True:
                 message = json.loads(self.connection.recv())
-                if "id" in message and message.get("type") in ("success", "error"):
-                    with self.lock:
-                        self.replies[message["id"]] = message
-                        self.lock.notify_all()
-                elif message.get("type") == "event":
-                    self.on_event(message)
+                if "id" in message and message.get("type") in ("success", "error") or message.get("type") == "event":
+                    yield message
         except (websocket.WebSocketException, OSError, ValueError):
-            pass
-        with self.lock:
-            self.closed = True
-            self.lock.notify_all()
+            return
+
+    def _write(self, text):
+        self.connection.send(text)
+
+    @staticmethod
+    def _reply_id(message):
+        return message["id"] if message.get("type") in ("success", "error") else None
+
+    @staticmethod
+    def _error(reply):
+        return f"{reply.get('error')} {reply.get('message', '')}" if reply["type"] == "error" else None
 
     def send(self, method, params=None, timeout=30):
-        with self.lock:
-            self.next_id += 1
-            number = self.next_id
-        self.connection.send(json.dumps({"id": number, "method": method, "params": params or {}}))
-        deadline = time.monotonic() + timeout
-        with self.lock:
-            while number not in self.replies:
-                if self.closed:
-                    raise ProtocolError(f"the browser closed the connection during {method}")
-                left = deadline - time.monotonic()
-                if left <= 0:
-                    raise ProtocolError(f"no answer to {method} in {timeout} s")
-                self.lock.wait(left)
-            reply = self.replies.pop(number)
-        if reply["type"] == "error":
-            raise ProtocolError(f"{method}: {reply.get('error')} {reply.get('message', '')}")
-        return reply["result"]
+        return self.request(method, {"method": method, "params": params or {}}, timeout)
 
     def close(self):
         try:

@@ -66,13 +66,13 @@ class ProtocolError(RuntimeError):
     pass
 
 
-class DevTools:
-    """One DevTools protocol connection over the browser's pipe: JSON
-    messages ended by a NUL byte, read by a thread of its own."""
+class Connection:
+    """Requests numbered by id and their replies, over a browser's protocol
+    connection read by a thread of its own. A protocol gives its framing
+    (_messages, _write), which messages are replies (_reply_id) and the
+    error a reply carries (_error)."""
 
-    def __init__(self, to_browser, from_browser, on_event):
-        self.to_browser = to_browser
-        self.from_browser = from_browser
+    def __init__(self, on_event):
         self.on_event = on_event
         self.next_id = 0
         self.replies = {}
@@ -82,33 +82,25 @@ class DevTools:
         self.reader.start()
 
     def _read(self):
-        buffer = b""
-        while True:
-            chunk = os.read(self.from_browser, 1 << 16)
-            if not chunk:
-                break
-            buffer += chunk
-            *messages, buffer = buffer.split(b"\0")
-            for raw in messages:
-                message = json.loads(raw)
-                if "id" in message:
-                    with self.lock:
-                        self.replies[message["id"]] = message
-                        self.lock.notify_all()
-                else:
-                    self.on_event(message)
+        for message in self._messages():
+            number = self._reply_id(message)
+            if number is not None:
+                with self.lock:
+                    self.replies[number] = message
+                    self.lock.notify_all()
+            else:
+                self.on_event(message)
         with self.lock:
             self.closed = True
             self.lock.notify_all()
 
-    def send(self, method, params=None, session=None, timeout=30):
+    def request(self, method, message, timeout):
+        """Sends `message` (method and parameters) with a new id and
+        returns the reply's result."""
         with self.lock:
             self.next_id += 1
             number = self.next_id
-        message = {"id": number, "method": method, "params": params or {}}
-        if session:
-            message["sessionId"] = session
-        os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        self._write(json.dumps(dict(message, id=number)))
         deadline = time.monotonic() + timeout
         with self.lock:
             while number not in self.replies:
@@ -119,9 +111,50 @@ class DevTools:
                     raise ProtocolError(f"no answer to {method} in {timeout} s")
                 self.lock.wait(left)
             reply = self.replies.pop(number)
-        if "error" in reply:
-            raise ProtocolError(f"{method}: {reply['error'].get('message')} {reply['error'].get('data', '')}")
+        error = self._error(reply)
+        if error is not None:
+            raise ProtocolError(f"{method}: {error}")
         return reply["result"]
+
+
+class DevTools(Connection):
+    """One DevTools protocol connection over the browser's pipe: JSON
+    messages ended by a NUL byte."""
+
+    def __init__(self, to_browser, from_browser, on_event):
+        self.to_browser = to_browser
+        self.from_browser = from_browser
+        super().__init__(on_event)
+
+    def _messages(self):
+        buffer = b""
+        while True:
+            chunk = os.read(self.from_browser, 1 << 16)
+            if not chunk:
+                return
+            buffer += chunk
+            *messages, buffer = buffer.split(b"\0")
+            for raw in messages:
+                yield json.loads(raw)
+
+    def _write(self, text):
+        os.write(self.to_browser, text.encode() + b"\0")
+
+    @staticmethod
+    def _reply_id(message):
+        return message.get("id")
+
+    @staticmethod
+    def _error(reply):
+        if "error" not in reply:
+            return None
+        return f"{reply['error'].get('message')} {reply['error'].get('data', '')}"
+
+    def send(self, method, params=None, session=None, timeout=30):
+        message = {"method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = session
+        return self.request(method, message, timeout)
 
 
 # xdotool's key names as the browser's key events: (key, code, key code, text).
