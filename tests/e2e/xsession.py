@@ -7,7 +7,7 @@ and key events through xdotool, and screenshots of the window's client area.
 
 Where EMTEST_QT_WAYLAND names a folder with the toolkit's Wayland plugin
 unpacked in it (tests/e2e/fetch_qt_wayland.py), the session is a Wayland one
-instead: weston draws its output into a window that fills the Xvfb screen,
+instead: weston draws its output into a window at the Xvfb screen's left,
 takes the mouse and keys xdotool gives the X server, and the program runs on
 Wayland inside it, its window found on the screen by its navy client area.
 
@@ -92,6 +92,8 @@ def grade(level, score):
 # packages: given, the sessions run the program on Wayland.
 QT_WAYLAND = os.environ.get("EMTEST_QT_WAYLAND") or None
 WAYLAND = QT_WAYLAND is not None
+# Wayland: the X screen's width beyond the compositor's output.
+OUTSIDE_STRIP = 16
 # Qt's own window decoration on Wayland (weston draws none): its colour.
 DECORATION = (239, 239, 239)
 
@@ -379,7 +381,7 @@ class Session:
     def _start_x(self):
         read_end, write_end = os.pipe()
         self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                     "%dx%dx24" % self.screen, "-nolisten", "tcp", "-noreset"],
+                     "%dx%dx24" % self._x_screen(), "-nolisten", "tcp", "-noreset"],
                     pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
@@ -396,8 +398,15 @@ class Session:
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("XAUTHORITY", None)
 
+    def _x_screen(self):
+        """The X screen: on Wayland, a strip wider than the compositor's
+        output, for the pointer to leave it by (see _point)."""
+        if self.wayland:
+            return self.screen[0] + OUTSIDE_STRIP, self.screen[1]
+        return self.screen
+
     def _start_compositor(self):
-        """weston on its X11 back end, its output as large as the screen."""
+        """weston on its X11 back end, its output the screen asked for."""
         self.runtime_dir = tempfile.TemporaryDirectory(prefix="emtest-wayland-")
         os.chmod(self.runtime_dir.name, 0o700)
         self.socket = "emtest-wayland"
@@ -411,7 +420,7 @@ class Session:
         # Its desktop shell draws the panel and background a moment later.
         # The pointer waits on the panel, out of the program's window.
         width = self.screen[0]
-        self._xdotool("mousemove", str(width // 2), "1")
+        self._point(width // 2, 1)
         self.wait_for(lambda: self.root_screenshot().pixel(width // 2, 0) != (0, 0, 0), "the desktop shell")
 
     def _start_window_manager(self):
@@ -639,7 +648,8 @@ class Session:
     def root_screenshot(self):
         data = subprocess.run([IMPORT, "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
                               capture_output=True, check=True, timeout=20).stdout
-        return Image(self.screen[0], self.screen[1], data)
+        image = Image(*self._x_screen(), data)
+        return image.crop((0, 0) + tuple(self.screen)) if self.wayland else image
 
     def wait_for(self, condition, what, timeout=10):
         deadline = time.monotonic() + timeout
@@ -672,11 +682,22 @@ class Session:
             x, y = centre(rect_or_point, self.scale)
         else:
             x, y = (int(v * self.scale) for v in rect_or_point)
-        self._xdotool("mousemove", str(self.origin[0] + x), str(self.origin[1] + y), "click", "1")
+        self._point(self.origin[0] + x, self.origin[1] + y, "click", "1")
         if self.wayland:
             # The compositor draws the pointer into its output, and so into
             # the screenshots: it is parked on the panel.
-            self._xdotool("mousemove", str(self.screen[0] // 2), "1")
+            self._point(self.screen[0] // 2, 1)
+
+    def _point(self, x, y, *then):
+        """Moves the pointer to a point of the screen, then runs `then`'s
+        xdotool commands. weston's X11 back end moves its own pointer by the
+        difference between the X pointer's positions and takes an absolute
+        position only when the pointer enters its window, which it need not
+        have seen: the pointer first leaves that window for the strip beside
+        it, so that it enters again where it is sent."""
+        if self.wayland:
+            self._xdotool("mousemove", str(self.screen[0] + OUTSIDE_STRIP // 2), str(y))
+        self._xdotool("mousemove", str(x), str(y), *then)
 
     def key(self, *keys):
         for k in keys:
@@ -700,8 +721,8 @@ class Session:
         """Wayland: clicks a button of Qt's title bar, `from_right` pixels
         left of the client area's right edge (close 13, maximise 36)."""
         x, y = self.origin
-        self._xdotool("mousemove", str(x + self.client_size()[0] - from_right), str(y - 15), "click", "1")
-        self._xdotool("mousemove", str(self.screen[0] // 2), "1")
+        self._point(x + self.client_size()[0] - from_right, y - 15, "click", "1")
+        self._point(self.screen[0] // 2, 1)
 
     def close_window(self):
         """Closes the window as the pupil would: the window manager's Alt+F4,
@@ -718,7 +739,7 @@ class Session:
             self._title_bar_button(36)
         else:
             x, y = self.origin
-            self._xdotool("mousemove", str(x + 400), str(y - 8), "click", "--repeat", "2", "1")
+            self._point(x + 400, y - 8, "click", "--repeat", "2", "1")
 
     def exit_status(self, timeout=10):
         try:
