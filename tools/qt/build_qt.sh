@@ -70,6 +70,10 @@ common_options=(
     # the toolkit applies none of the faces' kerning, and every line of text
     # comes out up to 1 % longer than on Linux.
     -DFEATURE_jpeg=ON -DFEATURE_png=ON -DFEATURE_harfbuzz=ON
+    # No style sheets: the program paints its controls with a style of its own,
+    # and the engine is 0.10 MB of WebAssembly every pupil fetches and 0.15 MB
+    # of the Windows program (measured)
+    -DFEATURE_style_stylesheet=OFF
 )
 
 case $target in
@@ -99,11 +103,7 @@ wasm)
     # wasm platform plugin draws only through WebGL, so OpenGL stays on.
     # Its drag and drop needs the MIME types, though not their database.
     # Its font database is FreeType's.
-    # No style sheets: the program paints its controls with a style of its
-    # own, and every byte of the toolkit is fetched by every pupil. Qt for
-    # Windows keeps the engine: it is 0.15 MB of a program on disk (measured),
-    # not worth a build of that toolkit of its own.
-    target_options=(-DFEATURE_style_stylesheet=OFF -DFEATURE_freetype=ON
+    target_options=(-DFEATURE_freetype=ON
                     -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten -DFEATURE_thread=OFF -DFEATURE_ico=OFF
                     -DFEATURE_process=OFF -DFEATURE_opengl=ON
                     -DFEATURE_mimetype=ON -DFEATURE_mimetype_database=OFF)
