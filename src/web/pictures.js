@@ -58,6 +58,17 @@ class EmtestPictures {
         return this;
     }
 
+    // Fetches asked for before `until` settles wait for it. On the site the
+    // program asks ahead for the level pictures as soon as the title banner
+    // is decoded, before its first frame, which they would only delay.
+    holdBack(until) {
+        const waiting = this.waiting = new Set();
+        until.then(() => {
+            this.waiting = null;
+            waiting.forEach(number => this.fetch(number));
+        });
+    }
+
     held(number) {
         return this.bytes.get(number) || this.embedded(number);
     }
@@ -65,6 +76,10 @@ class EmtestPictures {
     fetch(number) {
         if (this.held(number)) {
             queueMicrotask(() => this.answer("emtestPictureArrived", number));
+            return;
+        }
+        if (this.waiting) {
+            this.waiting.add(number);
             return;
         }
         if (this.loading.has(number))

@@ -222,7 +222,11 @@ def main():
     site_pictures = pictures_code + "\nconst emtestPictures = EmtestPictures.fromSite(%s);\n" % json.dumps(
         picture_names, separators=(",", ":"))
     if with_pictures:
-        site_pictures += "emtestPictures.fetch(%d);\n" % numbers["banner"]
+        # The banner beside the program; the rest once the window shows
+        # (packaging/web/page.html says when).
+        site_pictures += ("emtestPictures.fetch(%d);\n" % numbers["banner"]
+                          + "emtestPictures.holdBack(new Promise(shown => "
+                          + "document.addEventListener(\"emtest-ready\", shown, {once: true})));\n")
     page = template.replace("@SCRIPTS@", mirror + script(site_pictures) + "\n"
                             + '<script src="%s"></script>\n' % js_name + script(FETCH.replace("@WASM@", wasm_name)))
     # Served, the page is an application a browser can install, kept for use
