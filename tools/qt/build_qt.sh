@@ -29,8 +29,8 @@ say() { echo "$*" >&2; }
 # drop (and the XPM format it needs), message and button boxes (the widgets'
 # accessibility code refers to them), the file system model (the QtWidgets
 # module header includes it). Two patches of ours let it build
-# without the rest, and a third builds its copy of HarfBuzz as one unit
-# (tools/qt/patches/common).
+# without the rest, a third builds its copy of HarfBuzz as one unit, and a
+# fourth leaves out the style's standard icons (tools/qt/patches/common).
 common_options=(
     -DBUILD_SHARED_LIBS=OFF -DCMAKE_BUILD_TYPE=Release -DFEATURE_optimize_size=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
