@@ -5,7 +5,9 @@
 
 #include "window/mirror.h"
 
+#include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <emscripten/bind.h>
@@ -29,6 +31,29 @@ void sendSnapshot()
     mirror.call<void>("update", mirrorJson(mirrorSnapshot(*mirrored)).toStdString());
 }
 
+// Starts the copy once the window has been drawn: a screen reader has
+// nothing to read before that, and the walk of the whole tree (some 80 ms in
+// the browser) would otherwise hold back the window's first frame.
+class AfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // After the frame that paint belongs to.
+            QTimer::singleShot(0, this, [this] {
+                watchAccessibility(sendSnapshot);
+                sendSnapshot();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
 // Called by the page when a screen reader presses an element of its copy.
 bool activate(const std::string& id)
 {
@@ -45,6 +70,5 @@ EMSCRIPTEN_BINDINGS(emtest_page_mirror)
 void mirrorIntoPage(QWidget& window)
 {
     mirrored = &window;
-    watchAccessibility(sendSnapshot);
-    sendSnapshot();
+    window.installEventFilter(new AfterFirstPaint(&window));
 }
