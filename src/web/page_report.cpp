@@ -3,7 +3,7 @@
 
 #include "web/page_report.h"
 
-#include "web/test_events.h"
+#include "flow/attempt_report.h"
 
 #include <emscripten/val.h>
 

@@ -10,6 +10,6 @@
 class Form1;
 
 // After each start and grading of a test, calls emtestPlatform.report(json)
-// on the page's window with the event of src/web/test_events.h; a page
+// on the page's window with the event of src/flow/attempt_report.h; a page
 // without that object gets nothing.
 void reportToPage(Form1& form);

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 the emtest project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What the web page is told of a test (src/web/test_events.h), from the
+// What the web page is told of a test (src/flow/attempt_report.h), from the
 // real window driven by clicks: the events, the answers as given and judged,
 // the grade in view, and the JSON the page reads.
 
 #include "support/screen.h"
-#include "web/test_events.h"
+#include "flow/attempt_report.h"
 #include "window/appearance.h"
 #include "window/form1.h"
 
@@ -81,7 +81,7 @@ QString given(const QString& answers, QChar before = QChar())
 
 } // namespace
 
-class TestEvents : public QObject {
+class TestAttemptReport : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { setUpAppearance(); }
@@ -92,7 +92,7 @@ private slots:
     void json();
 };
 
-void TestEvents::wholeTest_data()
+void TestAttemptReport::wholeTest_data()
 {
     QTest::addColumn<Level>("level");
     QTest::addColumn<QString>("answers");
@@ -114,7 +114,7 @@ void TestEvents::wholeTest_data()
     QTest::newRow("hard none selected") << Level::Hard << "----------" << 0 << 2;
 }
 
-void TestEvents::wholeTest()
+void TestAttemptReport::wholeTest()
 {
     QFETCH(Level, level);
     QFETCH(QString, answers);
@@ -155,7 +155,7 @@ void TestEvents::wholeTest()
 }
 
 // Choosing levels and answering say nothing; only "начать" and "оценка" do.
-void TestEvents::nothingButTheStartBeforeTheGrade()
+void TestAttemptReport::nothingButTheStartBeforeTheGrade()
 {
     Watched w;
     click(w.form, w.form.Option(2));
@@ -176,7 +176,7 @@ void TestEvents::nothingButTheStartBeforeTheGrade()
 // A second test in the same window: its own start, its own ten answers, and
 // the selection left from the test before is its first answer where the
 // pupil keeps it, as the window judges it.
-void TestEvents::testsOneAfterAnother()
+void TestAttemptReport::testsOneAfterAnother()
 {
     Watched w;
     w.takeTest(Level::Medium, key(Level::Medium));
@@ -199,7 +199,7 @@ void TestEvents::testsOneAfterAnother()
     QCOMPARE(w.events[1].grade, 4);
 }
 
-void TestEvents::json()
+void TestAttemptReport::json()
 {
     Watched w;
     w.takeTest(Level::Hard, "-" + key(Level::Hard).mid(1));
@@ -223,5 +223,5 @@ void TestEvents::json()
     QCOMPARE(answers[9].toObject().value("right").toBool(), true);
 }
 
-QTEST_MAIN(TestEvents)
-#include "test_events.moc"
+QTEST_MAIN(TestAttemptReport)
+#include "test_attempt_report.moc"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 the emtest project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "web/test_events.h"
+#include "flow/attempt_report.h"
 
 #include "flow/grading.h"
 #include "window/form1.h"

@@ -3,10 +3,10 @@
 
 #pragma once
 
-// What the pupil does in a test, told as it happens: a test started, a test
+// A test as the pupil takes it, told as it happens: a test started, a test
 // graded with every answer given. The web page passes it on to a learning
-// platform (src/web/page_report.cpp); here it is plain C++ over the window,
-// so that the desktop build's tests can check it.
+// platform (src/web/page_report.cpp). It is plain C++ over the window, so
+// that the desktop build's tests check it.
 
 #include "content/questions.h"
 
