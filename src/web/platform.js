@@ -4,16 +4,19 @@
 // The page inside a learning platform. A platform that opens a SCORM package
 // gives its pages a JavaScript object on one of the windows above them:
 // API (SCORM 1.2) or API_1484_11 (SCORM 2004). Where this script finds one,
-// it opens a session at once, and passes on what the program tells it of
-// each test (src/web/page_report.cpp): the start, and at the grade the
-// grade, the level, the count of right answers and every answer, which it
-// commits at once. It finishes the session when the page goes away.
+// it opens a session at once, marking the attempt under way, and passes on
+// what the program tells it of each graded test (src/web/page_report.cpp):
+// the grade, the level, the count of right answers and every answer, which
+// it commits at once. It finishes the session when the page goes away.
 //
 // Where it finds none, it does nothing at all: it calls nothing, stores
 // nothing and sends nothing, and the program's reports go nowhere.
 //
 // Nothing the platform answers changes the test: a call that fails is said
 // once on the console, with the platform's own words, and the test goes on.
+// A commit that fails is made again at the next chance (the next grade, a
+// few seconds later, leaving the page), so that a request lost on the
+// school's network loses no value.
 
 "use strict";
 
@@ -109,9 +112,83 @@
         }
         return null;
     }
-    const set = (element, value) => call(version.set, element, String(value));
     const get = element => call(version.get, element);
     const count = element => Math.max(0, parseInt(get(element), 10) || 0);
+
+    // Every value written since the last commit that the platform took, in
+    // the order written: what a failed commit may have lost.
+    const unsent = new Map();
+    function set(element, value) {
+        unsent.set(element, String(value));
+        return call(version.set, element, String(value));
+    }
+
+    // A commit the platform took: its answer is not "false", and its error
+    // code, where it gives one, is 0.
+    function committed() {
+        if (call(version.commit, "") === null)
+            return false;
+        let code = "0";
+        try {
+            code = String(api[version.lastError]());
+        } catch (e) {
+            // No code to read: the answer stands.
+        }
+        return code === "0" || code === "";
+    }
+
+    // A value that differs from `value` and means no more than it, for the
+    // 1.2 resend below: a number moved by a hundredth (shown rounded, 4.99
+    // is still 4), a status that the platform counts the same (completed
+    // and passed both end an attempt), a choice's result neither right nor
+    // wrong, an answer left empty, a name with a mark after it.
+    function nudged(element, value) {
+        if (/^-?\d+(\.\d+)?$/.test(value)) {
+            const n = Number(value);
+            return (n >= 1 ? n - 0.01 : n + 0.01).toFixed(2);
+        }
+        const last = element.slice(element.lastIndexOf(".") + 1);
+        const alike = {completed: "passed", passed: "completed", failed: "incomplete", incomplete: "failed",
+                       correct: "neutral", wrong: "neutral", choice: "true-false"};
+        if ((last === "lesson_status" || last === "status" || last === "result" || last === "type") && alike[value])
+            return alike[value];
+        if (last === "id")
+            return value + "-";
+        return "";
+    }
+
+    // Commits, and after a commit that failed, makes sure that everything it
+    // held goes out again. A SCORM 2004 run-time sends the whole attempt at
+    // each commit (and keeps an id once written), so committing again is
+    // enough. A 1.2 run-time may send only the values that changed since its
+    // last request, counting a value as sent before the request goes out:
+    // one lost request and its values never reach the server. So each value
+    // not yet taken is written once more as a value nudged from it and
+    // committed, then written as it is and committed: the second request
+    // carries every one of them, whatever the run-time counts as sent.
+    let failed = false, retry = null;
+    function commit() {
+        if (failed && !is2004) {
+            for (const [element, value] of unsent)
+                call(version.set, element, nudged(element, value));
+            call(version.commit, "");
+            for (const [element, value] of unsent)
+                call(version.set, element, value);
+        }
+        failed = !committed();
+        if (!failed) {
+            unsent.clear();
+            clearTimeout(retry);
+            retry = null;
+        } else if (retry === null) {
+            // Again a few seconds later while the page stays open.
+            retry = setTimeout(() => {
+                retry = null;
+                if (!finished)
+                    commit();
+            }, 5000);
+        }
+    }
 
     const opened = Date.now();
     call(version.initialize, "");
@@ -123,7 +200,13 @@
     const taken = new Set();
     for (let n = 0; n < objectives; ++n)
         taken.add(String(get("cmi.objectives." + n + ".id")));
-    let graded = false;
+    // The attempt is under way from the moment it opens. Left "not
+    // attempted", a SCORM 1.2 platform may count it completed when the page
+    // closes (Moodle's run-time does), and a completed attempt without a
+    // score is graded 0. An attempt that already holds a grade keeps it.
+    const status = is2004 ? "cmi.completion_status" : "cmi.core.lesson_status";
+    if (["not attempted", "unknown", ""].includes(String(get(status))))
+        set(status, "incomplete");
 
     // A test's name: its level, and from its second time on in the attempt
     // a number: "simple", "simple-2".
@@ -141,14 +224,6 @@
         return "{lang=ru}" + String(text).replace(/[\r\n\u2028\u2029]/g, " ").slice(0, 250);
     }
 
-    function started() {
-        // The attempt is under way until its first grade; a later test
-        // leaves the last grade standing until it is graded in turn.
-        if (graded)
-            return;
-        set(is2004 ? "cmi.completion_status" : "cmi.core.lesson_status", "incomplete");
-    }
-
     function gradedTest(test) {
         const passed = test.grade >= 3;
         const name = testName(test.level);
@@ -163,7 +238,12 @@
             set("cmi.core.score.min", 2);
             set("cmi.core.score.max", 5);
             set("cmi.core.score.raw", test.grade);
-            set("cmi.core.lesson_status", passed ? "passed" : "failed");
+            // Completed whatever the grade: a platform that grades the last
+            // completed attempt (Moodle) counts only an attempt that holds
+            // "completed" or "passed", so a 2 marked "failed" would leave an
+            // older grade in the gradebook. Passed or failed is the test's
+            // objective's status.
+            set("cmi.core.lesson_status", "completed");
         }
 
         const o = "cmi.objectives." + objectives++ + ".";
@@ -195,9 +275,8 @@
             set(i + "correct_responses.0.pattern", letter(answer.correct));
             set(i + "result", answer.right ? "correct" : is2004 ? "incorrect" : "wrong");
         }
-        graded = true;
         // Kept at once: the tab may be closed the next moment.
-        call(version.commit, "");
+        commit();
     }
 
     // ISO 8601 for SCORM 2004, HHHH:MM:SS.SS for 1.2.
@@ -217,6 +296,10 @@
         if (finished)
             return;
         finished = true;
+        clearTimeout(retry);
+        // What a failed commit held, before the session ends.
+        if (failed)
+            commit();
         set(is2004 ? "cmi.session_time" : "cmi.core.session_time", sessionTime());
         if (is2004)
             set("cmi.exit", "normal");
@@ -231,9 +314,7 @@
                 return;
             try {
                 const event = JSON.parse(json);
-                if (event.event === "started")
-                    started();
-                else if (event.event === "graded")
+                if (event.event === "graded")
                     gradedTest(event);
             } catch (e) {
                 console.warn("emtest: a report to the learning platform failed: " + e);

@@ -18,13 +18,17 @@ own files.
 usage: test_scorm.py [unittest arguments] WEB_BUILD_DIR SCORM_AGAIN_DIR VERSION
 """
 
+import http.server
+import json
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
+import urllib.parse
 import xml.etree.ElementTree as ET
 import zipfile
 
@@ -45,11 +49,16 @@ LEVEL_CAPTIONS = {"simple": "простой", "medium": "средний", "hard"
 
 class Platform:
     """A web server on loopback serving the platform page, the run-time and
-    both packages unpacked, once for the whole run."""
+    both packages unpacked, once for the whole run. It is the platform's
+    server too: scorm-again given /commit/RUN posts each commit there, and
+    the server keeps the attempt each accepted commit sends (in `kept`,
+    by RUN); it refuses the commits a RUN's ?fail=N,M names (its N-th and
+    M-th), as a server that cannot store them answers."""
 
     server = None
     root = None
     origin = None
+    kept = {}
 
     @classmethod
     def start(cls):
@@ -61,34 +70,57 @@ class Platform:
                 z.extractall(os.path.join(cls.root, FOLDERS[edition]))
         shutil.copy(os.path.join(HERE, "scorm_platform.html"), cls.root)
         shutil.copy(os.path.join(SCORM_AGAIN, "dist", "scorm-again.min.js"), cls.root)
-        cls.server = subprocess.Popen([page.PYTHON, "-u", "-m", "http.server", "--bind", "127.0.0.1",
-                                       "--directory", cls.root, "0"],
-                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, start_new_session=True)
-        line = cls.server.stdout.readline().decode()
-        if " port " not in line:
-            raise RuntimeError("the web server did not start: " + line)
-        cls.port = int(line.split(" port ")[1].split()[0])
+        posts = {}
+
+        class Handler(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kw):
+                super().__init__(*args, directory=cls.root, **kw)
+
+            def log_message(self, *args):
+                pass
+
+            def do_POST(self):
+                url = urllib.parse.urlsplit(self.path)
+                run = url.path.removeprefix("/commit/")
+                fail = [int(n) for n in urllib.parse.parse_qs(url.query).get("fail", [""])[0].split(",") if n]
+                body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+                posts[run] = posts.get(run, 0) + 1
+                accepted = posts[run] not in fail
+                if accepted:
+                    cls.kept[run] = json.loads(body)
+                reply = json.dumps({"result": accepted, "errorCode": 0 if accepted else 101}).encode()
+                self.send_response(200)
+                self.send_header("Content-Type", "application/json")
+                self.send_header("Content-Length", str(len(reply)))
+                self.end_headers()
+                self.wfile.write(reply)
+
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.port = cls.server.server_address[1]
         cls.origin = f"http://127.0.0.1:{cls.port}"
 
     @classmethod
     def stop(cls):
         if cls.server:
-            xs.stop_processes([cls.server])
+            cls.server.shutdown()
+            cls.server.server_close()
             cls.server = None
             shutil.rmtree(cls.root, ignore_errors=True)
 
     @classmethod
-    def url(cls, edition, runtime=None):
+    def url(cls, edition, runtime=None, **options):
         # The frame at the window's own size: the page shows it pixel for pixel.
-        return (f"{cls.origin}/scorm_platform.html?version={edition}&package={FOLDERS[edition]}"
-                + "&size=%dx%d" % page.WINDOW + (f"&runtime={runtime}" if runtime else ""))
+        query = {"version": edition, "package": FOLDERS[edition], "size": "%dx%d" % page.WINDOW}
+        query.update({"runtime": runtime} if runtime else {}, **options)
+        return f"{cls.origin}/scorm_platform.html?" + urllib.parse.urlencode(query, safe="/,")
 
     @classmethod
     def foreign(cls, requests, folder):
         """The requests that are neither for the package's files nor for
         the platform's own (nor the browser's guess at an icon)."""
         own = (f"{cls.origin}/{folder}/", f"{cls.origin}/scorm_platform.html?", f"{cls.origin}/scorm-again.min.js",
-               f"{cls.origin}/favicon.ico")
+               f"{cls.origin}/favicon.ico", f"{cls.origin}/commit/")
         return [u for u in requests if not u.startswith(own)]
 
 
@@ -235,19 +267,19 @@ class InPlatform:
 
     def test_whole_tests_then_the_frame_is_closed(self):
         with page.PageSession(Platform.url(self.edition), frame="#sco") as s:
-            # Initialised at load, and nothing said before a test starts.
+            # Initialised at load and marked under way at once, so that
+            # closing before any grade leaves nothing for a platform to
+            # count as completed; nothing else said before a grade.
             self.assertEqual(self.calls(s, self.INITIALIZE), [[self.INITIALIZE, "", "true"]])
-            self.assertEqual(self.set_values(s), [])
+            self.assertEqual(self.set_values(s), [[self.STARTED, "incomplete"]])
             selected = None
             names, count = [], 0
             for number, (level, answers) in enumerate(self.TESTS, start=1):
                 before = len(self.set_values(s))
                 commits = len(s.evaluate("commits"))
                 take_test(s, level, answers)
-                # Only the start is told before the grade: the attempt under
-                # way, and only until a first grade stands; nothing committed.
-                said = self.set_values(s)[before:]
-                self.assertEqual(said, [[self.STARTED, "incomplete"]] if number == 1 else [])
+                # Nothing is told before the grade, nor committed.
+                self.assertEqual(self.set_values(s)[before:], [])
                 self.assertEqual(len(s.evaluate("commits")), commits)
 
                 letters = given_letters(answers, selected)
@@ -278,8 +310,7 @@ class InPlatform:
             self.assertEqual(last[0][0], self.SESSION_TIME_ELEMENT)
             if self.edition == "2004":
                 self.assertEqual(last[1], ["cmi.exit", "normal"])
-            self.assertFalse([c for c in calls if str(c[-1]) != "true" and c[0] != self.GET],
-                             "a call the run-time refused")
+            self.assertEqual(refused(s), [], "a call the run-time refused")
             kept = s.evaluate("commits")[-1]
             self.assertEqual(kept["by"], self.TERMINATE)
             self.assertEqual(self.score(kept["data"]["cmi"])["raw"], str(xs.grade(level, right)))
@@ -325,7 +356,8 @@ class InPlatform12(InPlatform, unittest.TestCase):
         return cmi["core"]["score"]
 
     def check_status(self, cmi, score, g, passed):
-        self.assertEqual(cmi["core"]["lesson_status"], passed)
+        # Completed at any grade; passed or failed is the objective's.
+        self.assertEqual(cmi["core"]["lesson_status"], "completed")
 
     def check_objective(self, o, level, right, passed):
         self.assertEqual(o["status"], passed)
@@ -373,6 +405,171 @@ class InPlatform2004(InPlatform, unittest.TestCase):
         self.assertEqual(i["description"], "{lang=ru}" + question)
 
 
+# -- as Moodle stores and grades, and with requests lost -------------------------------
+
+def gradebook(attempts):
+    """The grade Moodle's gradebook shows by "Last completed attempt": the
+    score of the latest attempt that holds any value "completed" or
+    "passed" (0 where it holds none); None where no attempt does. Written
+    from Moodle's rule, not from the page."""
+    for attempt in reversed(attempts):
+        if any(v in ("completed", "passed") for v in attempt.values()):
+            return float(attempt.get("cmi.core.score.raw") or 0)
+    return None
+
+
+# Tests by their right answers: hard all right is 5, two wrong 4, all wrong 2.
+TESTS = {"5": ("hard", xs.KEYS["hard"]), "4": ("hard", wrong_at("hard", {2, 7})),
+         "2": ("hard", wrong_at("hard", set(range(10))))}
+
+
+def refused(s):
+    """The calls of the package's that did not answer "true", but for the
+    questions (a value, the last error)."""
+    questions = ("LMSGetValue", "GetValue", "LMSGetLastError", "GetLastError", "LMSGetErrorString", "GetErrorString")
+    return [c[0] for c in s.evaluate("calls") if str(c[-1]) != "true" and c[0] not in questions]
+
+
+def relaunch(s):
+    """The package opened again in the platform's frame, its window shown."""
+    s.evaluate("launch()")
+    s.wait_for(lambda: s.in_window("!!document.querySelector('canvas')"), "the package's page again", timeout=60)
+    s.wait_for_screen(lambda i: None if i.pixel(1, 1) == xs.NAVY_BACK else "not painted yet",
+                      "the package's window again", timeout=60)
+
+
+def close(s, terminate):
+    finished = len([c for c in s.evaluate("calls") if c[0] == terminate])
+    s.evaluate("close_package()")
+    s.wait_for(lambda: len([c for c in s.evaluate("calls") if c[0] == terminate]) > finished, "the session's end")
+
+
+def take_and_grade(s, kind):
+    level, answers = TESTS[kind]
+    take_test(s, level, answers)
+    grade(s, level, sum(a == k for a, k in zip(answers, xs.KEYS[level])))
+
+
+class StoredAsMoodle(unittest.TestCase):
+    """SCORM 1.2 in a stand-in for Moodle's run-time (scorm_platform.html,
+    runtime=moodle12): what its server holds after each opening, and the
+    grade Moodle's gradebook makes of it."""
+
+    @classmethod
+    def setUpClass(cls):
+        Platform.start()
+
+    def check_answers(self, held, taken):
+        """Every answer of every test (kind, name) taken in this attempt, as
+        the server holds it."""
+        for kind, name in taken:
+            level, answers = TESTS[kind]
+            ids = {v: k.split(".")[2] for k, v in held.items() if re.fullmatch(r"cmi\.interactions\.\d+\.id", k)}
+            for n, (given, key) in enumerate(zip(answers, xs.KEYS[level]), start=1):
+                i = "cmi.interactions.%s." % ids[f"{name}-q{n:02d}"]
+                self.assertEqual((held[i + "student_response"], held[i + "correct_responses.0.pattern"],
+                                  held[i + "result"]), (given.lower(), key.lower(), "correct" if given == key else "wrong"))
+            o = next(k for k, v in held.items() if re.fullmatch(r"cmi\.objectives\.\d+\.id", k) and v == name)
+            right = sum(a == k for a, k in zip(answers, xs.KEYS[level]))
+            self.assertEqual(held[o[:-2] + "score.raw"], str(right))
+            self.assertEqual(held[o[:-2] + "status"], "passed" if xs.grade(level, right) >= 3 else "failed")
+
+    def test_the_gradebook_shows_the_latest_grade(self):
+        # Each case: the openings in order, each with the tests taken in it,
+        # and the gradebook's grade after the last.
+        cases = [
+            ("one test graded 2", [["2"]], 2),
+            ("a 2 after a 5 in the same opening", [["5", "2"]], 2),
+            ("a 2 in a new attempt after a 5", [["5"], ["2"]], 2),
+            ("opened and closed without a test after a 4", [["4"], []], 4),
+            ("opened and closed without a test, the first time", [[]], None),
+        ]
+        for what, openings, expected in cases:
+            with self.subTest(what), page.PageSession(Platform.url("1.2", "moodle12"), frame="#sco") as s:
+                for number, tests in enumerate(openings):
+                    if number:
+                        relaunch(s)
+                    for kind in tests:
+                        take_and_grade(s, kind)
+                    close(s, "LMSFinish")
+                attempts = s.evaluate("server.attempts")
+                self.assertEqual(gradebook(attempts), expected, attempts)
+                # Each opening's answers, in its own attempt: each opening
+                # here but the last ends its attempt with a grade.
+                self.assertEqual(len(attempts), len(openings))
+                for tests, attempt in zip(openings, attempts):
+                    names = ["hard" if k == 0 else f"hard-{k + 1}" for k in range(len(tests))]
+                    self.check_answers(attempt, list(zip(tests, names)))
+                self.assertEqual(refused(s), [])
+
+    def test_values_of_a_lost_request_reach_the_server(self):
+        # Which requests are lost, the tests taken, and whether the page is
+        # left (closed) at once after the last grade or stays open.
+        cases = [
+            ("the second of three commits lost, sent with the third", "2", ["5", "4", "2"], "at once"),
+            ("the only commit lost, sent a few seconds later", "1", ["4"], "stays open"),
+            ("the only commit lost, sent on leaving the page", "1", ["4"], "at once"),
+            ("the commit and its first resend lost, sent on leaving", "1,3", ["2"], "after a resend"),
+        ]
+        for what, fail, tests, leaving in cases:
+            with self.subTest(what), page.PageSession(Platform.url("1.2", "moodle12", fail=fail), frame="#sco") as s:
+                for kind in tests:
+                    take_and_grade(s, kind)
+                if leaving == "stays open":
+                    s.wait_for(lambda: s.evaluate("server.requests") >= len(tests) + 2, "the commit made again",
+                               timeout=30)
+                elif leaving == "after a resend":
+                    s.wait_for(lambda: s.evaluate("server.requests") >= 3, "the commit made again", timeout=30)
+                close(s, "LMSFinish")
+                held = s.evaluate("server.attempts")[-1]
+                # A request was lost with values in it, and all reached the
+                # server in the end: the latest grade, a status Moodle
+                # counts, every answer of every test.
+                self.assertTrue(s.evaluate("server.lost")[0])
+                level, answers = TESTS[tests[-1]]
+                self.assertEqual(held["cmi.core.score.raw"],
+                                 str(xs.grade(level, sum(a == k for a, k in zip(answers, xs.KEYS[level])))))
+                self.assertEqual(held["cmi.core.lesson_status"], "completed")
+                self.check_answers(held, list(zip(tests, ["hard"] + [f"hard-{k}" for k in range(2, 4)])))
+                # Each answer once.
+                self.assertEqual(len([k for k in held if re.fullmatch(r"cmi\.interactions\.\d+\.id", k)]),
+                                 10 * len(tests))
+                self.assertEqual(set(refused(s)), {"LMSCommit"})
+
+
+class SentToServer(unittest.TestCase):
+    """scorm-again sending each commit to the platform's server, which
+    refuses some: what the server holds at the end, in either edition."""
+
+    @classmethod
+    def setUpClass(cls):
+        Platform.start()
+
+    def test_refused_commits_are_made_again(self):
+        cases = [
+            ("1.2", "the second of three refused", "2", ["5", "4", "2"]),
+            ("2004", "the second of three refused", "2", ["5", "4", "2"]),
+            ("1.2", "the only one refused, made again soon", "1", ["2"]),
+            ("2004", "the only one refused, made again soon", "1", ["2"]),
+        ]
+        for number, (edition, what, fail, tests) in enumerate(cases):
+            run = f"run{number}"
+            url = Platform.url(edition, commit=f"/commit/{run}?fail={fail}")
+            with self.subTest(edition=edition, case=what), page.PageSession(url, frame="#sco") as s:
+                for kind in tests:
+                    take_and_grade(s, kind)
+                # The server has the last test, with no further action of the
+                # pupil's: at once, or once the page commits again.
+                level, answers = TESTS[tests[-1]]
+                right = sum(a == k for a, k in zip(answers, xs.KEYS[level]))
+                score = (lambda c: c["core"]["score"]) if edition == "1.2" else (lambda c: c["score"])
+                interactions = lambda: len(Platform.kept.get(run, {}).get("cmi", {}).get("interactions", {}))
+                s.wait_for(lambda: interactions() == 10 * len(tests), "every answer on the server", timeout=30)
+                cmi = Platform.kept[run]["cmi"]
+                self.assertEqual(score(cmi)["raw"], str(xs.grade(level, right)))
+                self.assertEqual(len(cmi["objectives"]), len(tests))
+
+
 # -- outside a platform, and with a platform that fails ---------------------------------------
 
 class WithoutPlatform(unittest.TestCase):
@@ -401,6 +598,18 @@ class WithoutPlatform(unittest.TestCase):
             sets = [c[1] for c in s.evaluate("calls") if c[0] == "LMSSetValue"]
             self.assertIn("cmi.core.score.raw", sets)
             self.assertIn("cmi.interactions.9.result", sets)
+
+    def test_the_runtime_of_the_window_that_opened_it(self):
+        # A platform that opens the package in a window of its own (Moodle's
+        # "New window") has its run-time on the opener.
+        with page.PageSession(Platform.url("1.2", opener="1"), frame="#sco", wait_for_window=False) as s:
+            s.send("Runtime.evaluate", {"expression": "launch()", "userGesture": True})
+            s.wait_for(lambda: ["LMSSetValue", "cmi.core.lesson_status", "incomplete", "true"] in s.evaluate("calls"),
+                       "the session opened from the new window", timeout=60)
+            s.evaluate("close_package()")
+            s.wait_for(lambda: any(c[0] == "LMSFinish" for c in s.evaluate("calls")), "the session's end")
+            self.assertEqual([c[0] for c in s.evaluate("calls") if c[0] in ("LMSInitialize", "LMSFinish")],
+                             ["LMSInitialize", "LMSFinish"])
 
     def test_opened_with_no_platform_it_calls_and_fetches_nothing_else(self):
         folder = f"{Platform.origin}/{FOLDERS['1.2']}/"
