@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """What a screen reader gets from the real window: roles, names, relations,
-states and descriptions read through AT-SPI (pyatspi), and a whole test taken
-through the accessible actions alone."""
+states and descriptions read through AT-SPI (pyatspi), and a whole test of
+each level taken through the accessible actions alone."""
 
 import os
 import sys
@@ -119,25 +119,31 @@ class ScreenReader(unittest.TestCase):
         self.assertEqual([o.name for o in self.showing("image")], ["заставка"])
         self.assertEqual([o for o in self.number_labels().values() if self.has(o, ps.STATE_SHOWING)], [])
 
-    def test_b_whole_test_through_the_accessible_actions(self):
+    def test_b_whole_tests_through_the_accessible_actions(self):
+        # Every level in turn, so that every question and answer is read.
+        for level, caption in (("hard", "сложный"), ("simple", "простой"), ("medium", "средний")):
+            self.whole_test(level, caption)
+
+    def whole_test(self, level, caption):
         ps = self.pyatspi
-        level, caption = "hard", "сложный"
         # Right, wrong, right ... and the last answer right again.
         answers = [k if i % 2 == 0 else xs.wrong_letter(k) for i, k in enumerate(xs.KEYS[level])]
         self.act(self.one("push button", "Ok"), "Press")
-        self.wait(lambda: self.has(self.one("radio button", caption), ps.STATE_ENABLED), "level choice")
+        # "ввод" is "начать" again once the level choice is open.
+        self.wait(lambda: self.has(self.one("radio button", caption), ps.STATE_ENABLED)
+                  and [o for o in self.showing("push button") if o.name == "начать"], "level choice")
         # The option's action is a click: the level is shown, "начать" enabled.
         self.act(self.one("radio button", caption), "Toggle")
         start = self.one("push button", "начать")
         self.wait(lambda: self.has(start, ps.STATE_ENABLED), "начать enabled")
         self.assertTrue(self.has(self.one("radio button", caption), ps.STATE_CHECKED))
-        self.assertEqual(self.picture_in_view().name, "сложный уровень")
+        self.assertEqual(self.picture_in_view().name, f"{caption} уровень")
         self.act(start, "Press")
         for n, (text, options, picture, key) in enumerate(xs.QUESTIONS[level], start=1):
             # "Press" clicks a moment later, as a real press does.
             enter = self.wait(lambda: [o for o in self.all("push button") if o.name == "ввод"], "ввод")[0]
             question = self.one("panel", "вопрос")
-            self.wait(lambda: question[0].name == text, f"question {n} text")
+            self.wait(lambda: question[0].name == text, f"{level} question {n} text")
             # Each option reads its letter, labelled by its answer text.
             for letter, answer in zip("ABCD", options):
                 option = self.one("radio button", letter)
@@ -154,7 +160,7 @@ class ScreenReader(unittest.TestCase):
             self.wait(lambda: self.has(self.one("radio button", answers[n - 1]), ps.STATE_CHECKED), "answer")
             self.act(enter, "Press")
             word = "верно" if answers[n - 1] == key else "неверно"
-            self.wait(lambda: self.number_labels()[n].name == f"{n}, {word}", f"label {n} read as {word}")
+            self.wait(lambda: self.number_labels()[n].name == f"{n}, {word}", f"{level} label {n} read as {word}")
         self.wait(lambda: self.picture_in_view().name == "результат обработан", "end of the test")
         self.assertEqual(self.one("panel", "вопрос")[0].name, "вопрос")  # empty: named by its frame
         self.act(self.one("push button", "оценка"), "Press")

@@ -49,26 +49,23 @@ DARK_RED = (0xC0, 0x00, 0x00)
 GREEN = (0x00, 0x80, 0x00)
 FOCUS_RING = (0xFF, 0xD2, 0x1F)
 
+LEVELS = ("simple", "medium", "hard")
+QUESTION_BANK = os.path.join(REPO, "tests", "data", "question_bank.json")
+
+
 def _bank():
     """The 30 questions as (text, four answers, picture, key letter), in the
-    bank's order: the tests read the bank from the program's own source."""
-    import re
-    with open(os.path.join(REPO, "src", "content", "questions.cpp"), encoding="utf-8") as f:
-        source = f.read()
-    constants = dict(re.findall(r'constexpr std::u16string_view (k\w+) = u"([^"]*)";', source))
-    text = r'(?:u"[^"]*"|k\w+)'
-    entry = re.compile(r"\{(%s),\s*\{(%s),\s*(%s),\s*(%s),\s*(%s)\},\s*(\d+), AnswerLetter::([ABCD])\}"
-                       % ((text,) * 5))
-
-    def value(token):
-        return token[2:-1] if token.startswith('u"') else constants[token]
-    found = [(value(m[0]), [value(a) for a in m[1:5]], int(m[5]), m[6]) for m in entry.findall(source)]
-    assert len(found) == 30, len(found)
+    order Simple 1..10, Medium, Hard: the tests' own copy of the bank, not
+    the program's source, so a wrong text or key in the program fails them."""
+    import json
+    with open(QUESTION_BANK, encoding="utf-8") as f:
+        copy = json.load(f)
+    found = [(q["text"], list(q["answers"]), q["picture"], q["correct"]) for level in LEVELS for q in copy[level]]
+    assert len(found) == 30 and all(len(q[1]) == 4 and q[3] in "ABCD" for q in found), QUESTION_BANK
     return found
 
 
 BANK = _bank()
-LEVELS = ("simple", "medium", "hard")
 KEYS = {level: "".join(q[3] for q in BANK[10 * i:10 * i + 10]) for i, level in enumerate(LEVELS)}
 QUESTION_PICTURES = {level: [q[2] for q in BANK[10 * i:10 * i + 10]] for i, level in enumerate(LEVELS)}
 QUESTIONS = {level: BANK[10 * i:10 * i + 10] for i, level in enumerate(LEVELS)}
