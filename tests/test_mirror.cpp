@@ -9,10 +9,10 @@
 // the JSON of each step there (NN-step.json), for the page's own test.
 
 #include "support/screen.h"
+#include "web/mirror.h"
 #include "window/appearance.h"
 #include "window/form1.h"
 #include "window/layout.h"
-#include "window/mirror.h"
 
 #include "content/picture_texts.h"
 #include "window/text.h"

@@ -59,7 +59,7 @@ struct Window {
     {
         window.resize(kSquare);
         for (int n : numbers) {
-            auto* control = new PictureControl(&window, n, decodeSuppliedPicture);
+            auto* control = new PictureControl(&window, n);
             control->setGeometry(QRect(QPoint(0, 0), kSquare));
             control->setVisible(controls.isEmpty());
             if (!controls.isEmpty())
@@ -81,7 +81,12 @@ struct Window {
 class TestPictureSupply : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { setUpAppearance(); }
+    void initTestCase()
+    {
+        setUpAppearance();
+        // As the browser's start does.
+        readPicturesFrom(suppliedPictureBytes);
+    }
     void heldPictureShownAtOnce();
     void navyUntilTheBytesCome();
     void nextPictureFetchedAndDecodedAhead();
@@ -196,19 +201,19 @@ void TestPictureSupply::whatMayComeNextIsAskedForAhead()
     PictureSupply supply(page);
     page.bring(supply, kTitleBanner);
     page.bring(supply, kEndOfTestPicture);
-    decodeSuppliedPicture(kTitleBanner, kSquare, 1);
-    decodeSuppliedPicture(kTitleBanner, kSquare, 1);
+    decodePicture(kTitleBanner, kSquare, 1);
+    decodePicture(kTitleBanner, kSquare, 1);
     QCOMPARE(page.asked, (QList<int>{2, 3, 4}));
 
     page.asked.clear();
-    decodeSuppliedPicture(kEndOfTestPicture, kSquare, 1);
+    decodePicture(kEndOfTestPicture, kSquare, 1);
     QCOMPARE(page.asked, (QList<int>{35, 36, 37, 38}));
 
     // A question's picture brings nothing more: the next one of the test is
     // asked for as it is decoded ahead.
     page.asked.clear();
     page.bring(supply, 20);
-    decodeSuppliedPicture(20, kSquare, 1);
+    decodePicture(20, kSquare, 1);
     QCOMPARE(page.asked, QList<int>{});
 }
 

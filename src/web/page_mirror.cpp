@@ -3,7 +3,7 @@
 
 #include "web/page_mirror.h"
 
-#include "window/mirror.h"
+#include "web/mirror.h"
 
 #include <QEvent>
 #include <QPointer>

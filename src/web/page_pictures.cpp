@@ -4,6 +4,7 @@
 #include "web/page_pictures.h"
 
 #include "web/picture_supply.h"
+#include "window/picture.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -64,4 +65,5 @@ EMSCRIPTEN_BINDINGS(emtest_page_pictures)
 void supplyPicturesFromPage()
 {
     supply();
+    readPicturesFrom(suppliedPictureBytes);
 }

@@ -7,5 +7,6 @@
 // (Module.emtestPictures, src/web/pictures.js), which fetches them from the
 // web site or holds them inside the single-file page.
 
-// Makes the page the program's picture supply, for as long as it runs.
+// Makes the page the program's picture supply, for as long as it runs: the
+// window reads its pictures from there.
 void supplyPicturesFromPage();

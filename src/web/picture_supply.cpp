@@ -77,15 +77,13 @@ void PictureSupply::failed(int number, const QString& why)
     tellControls(number, [](PictureControl& control) { control.bytesNotFetched(); });
 }
 
-QImage decodeSuppliedPicture(int number, QSize size, qreal devicePixelRatio)
+QByteArray suppliedPictureBytes(int number)
 {
     PictureSupply* supply = PictureSupply::current();
     if (!supply)
         throw std::runtime_error("no picture supply");
     const QByteArray bytes = supply->bytes(number);
-    if (bytes.isEmpty())
-        return {};
-    QImage image = decodeJpeg(bytes, size, devicePixelRatio);
-    supply->fetchAhead(number);
-    return image;
+    if (!bytes.isEmpty())
+        supply->fetchAhead(number);
+    return bytes;
 }

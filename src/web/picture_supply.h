@@ -11,12 +11,12 @@
 // then its place shows the window's navy. Nothing waits for the network:
 // the page answers later, and the program carries on meanwhile.
 //
+// The window reads the pictures' bytes through suppliedPictureBytes(), which
+// the browser's start names to it (readPicturesFrom, src/window/picture.h).
 // Plain C++ over an interface to the page, so that the Linux tests drive it
 // with a page of their own (src/web/page_pictures.cpp is the browser's).
 
 #include <QByteArray>
-#include <QImage>
-#include <QSize>
 #include <QString>
 
 #include <set>
@@ -62,8 +62,9 @@ private:
     std::set<int> onTheWay_;
 };
 
-// Decodes picture `number` at `size` logical pixels and `devicePixelRatio`
-// from the current supply: a null image where its bytes have not come yet
-// (they are asked for, and its control is told when they come). Throws where
-// there is no supply or the bytes are no picture.
-QImage decodeSuppliedPicture(int number, QSize size, qreal devicePixelRatio);
+// Picture `number`'s bytes from the current supply, as the window reads them
+// (a PictureBytes): empty where they have not come yet (they are asked for,
+// and its control is told when they come). Once given, what may come after
+// the picture is asked for ahead (PictureSupply::fetchAhead). Throws where
+// there is no supply.
+QByteArray suppliedPictureBytes(int number);

@@ -7,9 +7,6 @@
 #include "layout.h"
 
 #include "messages.h"
-#ifdef Q_OS_WASM
-#include "web/picture_supply.h"
-#endif
 
 #include <QBuffer>
 #include <QImageReader>
@@ -91,7 +88,7 @@ const QImage& PictureControl::picture()
 void PictureControl::bytesArrived()
 {
     if (!waiting_)
-        return; // asked for ahead by the page's supply: it holds them for when they are needed
+        return; // asked for ahead by the bytes' source: it holds them for when they are needed
     waiting_ = false;
     if (isVisible())
         update();
@@ -216,13 +213,9 @@ QImage decodeJpeg(const QByteArray& bytes, QSize size, qreal devicePixelRatio)
     return image;
 }
 
-#ifdef Q_OS_WASM
-QImage decodePicture(int number, QSize size, qreal devicePixelRatio)
-{
-    return decodeSuppliedPicture(number, size, devicePixelRatio);
-}
-#else
 namespace {
+
+PictureBytes pictureBytes = nullptr; // null: the program's resources
 
 // Compiled-in JPEG bytes are part of the program file, mapped into memory.
 // Once decoded they are not needed until the picture is shown again: let the
@@ -248,8 +241,17 @@ void releasePages(const uchar* data, qint64 size)
 
 } // namespace
 
+void readPicturesFrom(PictureBytes bytes)
+{
+    pictureBytes = bytes;
+}
+
 QImage decodePicture(int number, QSize size, qreal devicePixelRatio)
 {
+    if (pictureBytes) {
+        const QByteArray bytes = pictureBytes(number);
+        return bytes.isEmpty() ? QImage() : decodeJpeg(bytes, size, devicePixelRatio);
+    }
     const QResource resource(QStringLiteral(":/pictures/") + pictureFileName(number));
     if (!resource.isValid())
         throw std::runtime_error("not among the program's pictures");
@@ -258,4 +260,3 @@ QImage decodePicture(int number, QSize size, qreal devicePixelRatio)
         releasePages(resource.data(), resource.size());
     return image;
 }
-#endif

@@ -12,9 +12,10 @@
 // It is kept while it can be seen again in the running test. A handler only
 // shows and hides controls; it never decodes.
 //
-// In the browser the pictures' bytes come from the web site, asked for at
-// the same moments (src/web/picture_supply.h); a picture whose bytes have
-// not come yet shows the window's navy until they do.
+// Where the pictures are not compiled in (the browser), their bytes come
+// from a source set at start (readPicturesFrom), asked for at the same
+// moments; a picture whose bytes have not come yet shows the window's navy
+// until they do.
 
 #include <QImage>
 #include <QWidget>
@@ -23,10 +24,20 @@
 // throws on failure.
 using PictureDecoder = QImage (*)(int number, QSize size, qreal devicePixelRatio);
 
+// Picture `number`'s JPEG bytes from outside the program, or empty while
+// they are on their way: its control is then told by bytesArrived() or
+// bytesNotFetched(). Throws where they cannot be had.
+using PictureBytes = QByteArray (*)(int number);
+
+// Has decodePicture() read the pictures' bytes from `bytes` instead of the
+// program's resources. Set once at start, before the window shows, where
+// the pictures are not compiled in.
+void readPicturesFrom(PictureBytes bytes);
+
 // Decodes picture `number` (1..39) from the program's resources, scaled to
-// `size` logical pixels at `devicePixelRatio`. Throws if it cannot. In the
-// browser it reads the bytes the page has fetched instead, and gives a null
-// image while they are on their way.
+// `size` logical pixels at `devicePixelRatio`. Throws if it cannot. Where
+// readPicturesFrom() has named a source, it reads the bytes from there
+// instead, and gives a null image while they are on their way.
 QImage decodePicture(int number, QSize size, qreal devicePixelRatio);
 
 // The picture's file name, as its resource, its file on the web site and its

@@ -4,7 +4,7 @@
 // The bridge below is a plugin compiled into the program.
 #define QT_STATICPLUGIN
 
-#include "mirror.h"
+#include "web/mirror.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
