@@ -209,6 +209,8 @@ class Window(unittest.TestCase):
             s.click(xs.COMMAND3)
             s.click(xs.LEVEL_OPTIONS[2])
             s.click(xs.COMMAND2)
+            # Where the maximised window will not have it either.
+            s.park_pointer()
             before = s.wait_for_screen(expect(xs.QUESTION_PICTURES["hard"][0], "N" + "-" * 9), "question 1")
             s.maximise_window()
             s.wait_for(lambda: s.relocate() or s.client_size()[0] > 1000, "the maximised window")

@@ -696,6 +696,13 @@ class Session:
             self._xdotool("mousemove", str(self.screen[0] + OUTSIDE_STRIP // 2), str(y))
         self._xdotool("mousemove", str(x), str(y), *then)
 
+    def park_pointer(self):
+        """Wayland: the pointer off weston's output, in the strip beside it,
+        so that no cursor the compositor draws is in a screenshot (X
+        screenshots never show one)."""
+        if self.wayland:
+            self._xdotool("mousemove", str(self.screen[0] + OUTSIDE_STRIP // 2), "1")
+
     def key(self, *keys):
         for k in keys:
             self._xdotool("key", "--clearmodifiers", k)
