@@ -170,8 +170,8 @@ void TestQuestions::sameAsTheCopy()
 {
     QFETCH(Level, level);
     QFETCH(int, number);
-    const Entry& program = entry("program", level, number);
-    const Entry& copy = entry("copy", level, number);
+    const Entry program = entry("program", level, number);
+    const Entry copy = entry("copy", level, number);
     QCOMPARE(fields(program), fields(copy));
     QCOMPARE(program.picture, copy.picture);
     QCOMPARE(program.correct, copy.correct);
