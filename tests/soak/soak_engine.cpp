@@ -608,13 +608,14 @@ QString screenName(Screen s)
     return ::describe(ScreenState{s}).section(QLatin1Char(' '), 0, 0);
 }
 
-// Replays `events` in a fresh window; `changed` learns which events changed
-// what the model tracks.
 Failure neverActive()
 {
-    return Failure{-1, QStringLiteral("window"), QStringLiteral("the window never became active, so the keys would test nothing")};
+    return Failure{-1, QStringLiteral("window"),
+                   QStringLiteral("the window never became active, so the keys would test nothing")};
 }
 
+// Replays `events` in a fresh window; `changed` learns which events changed
+// what the model tracks.
 std::optional<Failure> replay(const QList<Event>& events, const Fault& fault, QList<bool>* changed)
 {
     Session session(fault);
