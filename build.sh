@@ -149,9 +149,11 @@ test)
     # The SCORM packages' tests install their platform's run-time with npm:
     # the machine's own where it has one, else Debian's.
     command -v npm >/dev/null || install_missing npm
-    # The Linux program and its suite.
+    # The Linux program and its suite, every test of it: a tool a test needs
+    # that is missing stops configuring (EMTEST_WHOLE_SUITE).
     # Its web page tests (label web) run once the page is built, at the end.
-    quiet_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON -DEMTEST_WEB_DIR="$PWD/build-web"
+    quiet_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON -DEMTEST_WHOLE_SUITE=ON \
+        -DEMTEST_WEB_DIR="$PWD/build-web"
     run_tests "Linux tests" "${ctest[@]}" --test-dir build-test -LE web
     # The offscreen suite again, the soak included, built with AddressSanitizer,
     # UndefinedBehaviorSanitizer and LeakSanitizer; any report fails the test.
@@ -184,7 +186,7 @@ test)
         -LE e2e -E '^(e2e_.*|pictures_render_again)$'
     # The Windows program: its file read back, and the real-window tests, the
     # installer and the uninstaller under Wine.
-    build_windows -DBUILD_TESTING=ON -DEMTEST_LINUX_PROGRAM="$PWD/build-test/src/emtest"
+    build_windows -DBUILD_TESTING=ON -DEMTEST_WHOLE_SUITE=ON -DEMTEST_LINUX_PROGRAM="$PWD/build-test/src/emtest"
     run_tests "Windows tests under Wine" "${ctest[@]}" --test-dir build-windows
     # The web page in headless Chromium: served, and as one file with no
     # network; the Linux program's real-window tests in the page, the same

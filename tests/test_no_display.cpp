@@ -5,8 +5,11 @@
 // English on standard error that names the cause in the program's words,
 // status 1, no abort, whichever platform plugins the toolkit has. Where
 // EMTEST_QT_WAYLAND names a folder with the toolkit's Wayland plugin
-// unpacked (tests/e2e/fetch_qt_wayland.py), the program is given it, and the
-// Wayland cases run too.
+// unpacked (tests/e2e/fetch_qt_wayland.py), the program is given it; the
+// Wayland cases (noWaylandCompositor) need it, and fail without it.
+//
+// Nothing here waits for a time: each wait ends on what the program or the
+// X server does, and CTest's time-out ends a run that hangs.
 
 #include <QFile>
 #include <QProcess>
@@ -59,12 +62,7 @@ Run runProgram(const QProcessEnvironment& environment, const QStringList& argume
     program.setProcessEnvironment(environment);
     program.start(kProgram, arguments);
     Run run;
-    if (!program.waitForFinished(60000)) {
-        program.kill();
-        program.waitForFinished();
-        run.err = QStringLiteral("still running");
-        return run;
-    }
+    program.waitForFinished(-1);
     run.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -program.exitCode();
     run.out = QString::fromUtf8(program.readAllStandardOutput());
     run.err = QString::fromUtf8(program.readAllStandardError());
@@ -180,10 +178,10 @@ void TestNoDisplay::noWaylandCompositor()
     QFETCH(QString, reason);
     const QString folder = runtimeFolder().path();
     QProcessEnvironment environment = bare();
-    if (!runProgram(environment, {"-platform", "nonesuch"}).err.contains(QRegularExpression("known: (.*, )?wayland[,)]"))) {
-        QVERIFY2(qEnvironmentVariableIsEmpty("EMTEST_QT_WAYLAND"), "the Wayland plugin given is not known");
-        QSKIP("the toolkit has no Wayland plugin here");
-    }
+    QVERIFY2(runProgram(environment, {"-platform", "nonesuch"}).err.contains(QRegularExpression("known: (.*, )?wayland[,)]")),
+             qEnvironmentVariableIsEmpty("EMTEST_QT_WAYLAND")
+                 ? "the toolkit knows no Wayland plugin: EMTEST_QT_WAYLAND must give one"
+                 : "the Wayland plugin given in EMTEST_QT_WAYLAND is not known");
     const QString stale = folder + "/stale";
     if (!QFile::exists(stale)) {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -212,8 +210,7 @@ void TestNoDisplay::refusingXServer()
 {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     const QString xauth = QStandardPaths::findExecutable("xauth");
-    if (xvfb.isEmpty() || xauth.isEmpty())
-        QSKIP("needs Xvfb and xauth");
+    QVERIFY2(!xvfb.isEmpty() && !xauth.isEmpty(), "needs Xvfb and xauth (Debian's xvfb and xauth)");
     QTemporaryDir dir;
     const QString authority = dir.filePath("authority");
     QFile(authority).open(QIODevice::WriteOnly); // xauth would say it makes one
@@ -226,7 +223,9 @@ void TestNoDisplay::refusingXServer()
     QProcess server;
     server.start(xvfb, {"-displayfd", "1", "-auth", authority, "-nolisten", "tcp"});
     QVERIFY(server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 20000);
+    while (!server.canReadLine() && server.waitForReadyRead(-1)) {
+    }
+    QVERIFY2(server.canReadLine(), "Xvfb ended without naming its display");
     const QString display = ':' + QString::fromLatin1(server.readLine()).trimmed();
 
     QProcessEnvironment environment = bare();
@@ -243,6 +242,9 @@ void TestNoDisplay::refusingXServer()
 
 // Where there is a window system the program starts, and the toolkit's
 // messages from its start go out as they would without the line's check.
+// They are held back until the toolkit has started: once one from the middle
+// of its start is out, the start is over, and the program must still be
+// running, to end only when it is killed.
 void TestNoDisplay::startsWhereThereIsAWindowSystem()
 {
     QProcessEnvironment environment = bare();
@@ -250,15 +252,20 @@ void TestNoDisplay::startsWhereThereIsAWindowSystem()
     environment.insert("QT_LOGGING_RULES", "qt.qpa.*=true");
     QProcess program;
     program.setProcessEnvironment(environment);
+    program.setReadChannel(QProcess::StandardError);
     program.start(kProgram, {});
     QVERIFY(program.waitForStarted());
-    QVERIFY2(!program.waitForFinished(1500), "it ended by itself");
+    const QString loaded = QStringLiteral("Successfully loaded Qt platform plugin \"offscreen\"");
+    QString err;
+    while (!err.contains(loaded) && program.waitForReadyRead(-1))
+        err += QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(err.contains(loaded), qPrintable(err));
+    QVERIFY2(program.state() == QProcess::Running, "it ended by itself");
     program.kill();
-    program.waitForFinished();
-    const QString err = QString::fromUtf8(program.readAllStandardError());
+    program.waitForFinished(-1);
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit); // ended by the kill, not by itself
+    err += QString::fromUtf8(program.readAllStandardError());
     QVERIFY2(!err.contains("emtest:"), qPrintable(err));
-    // A debug line from the middle of its start, held back meanwhile.
-    QVERIFY2(err.contains("Successfully loaded Qt platform plugin \"offscreen\""), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestNoDisplay)

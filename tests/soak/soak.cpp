@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -104,6 +105,9 @@ void TestSoak::plantedFaultIsCaughtAndShrunk_data()
     // Question 1 judged again, right to wrong, at question 3, the score
     // following: a state that still adds up, but a label coloured twice.
     QTest::newRow("colour") << "colour once";
+    // Another window takes the focus at medium question 2, as another
+    // program's would: the next key would test nothing.
+    QTest::newRow("focus elsewhere") << "window";
 }
 
 void TestSoak::plantedFaultIsCaughtAndShrunk()
@@ -115,7 +119,8 @@ void TestSoak::plantedFaultIsCaughtAndShrunk()
     Options options;
     options.seed = 11;
     options.events = 3000;
-    options.shrinkSeconds = 120; // far more than it takes, even under the sanitizers
+    options.shrinkSeconds = std::nullopt; // until no single event can go
+    QWindow elsewhere;
     if (name == "counters")
         options.fault = [](Form1& form, const Event&) {
             if (form.counterMedium == 3)
@@ -127,11 +132,19 @@ void TestSoak::plantedFaultIsCaughtAndShrunk()
                 form.Command(2)->isEnabled() && form.Frame(1)->isEnabled())
                 form.Option(3)->click();
         };
-    else
+    else if (name == "colour")
         options.fault = [](Form1& form, const Event&) {
             if (form.counterSimple == 3 && numberColours(form).startsWith('G')) {
                 paint(form.Label(6), 0xC00000);
                 --form.scoreSimple;
+            }
+        };
+    else
+        options.fault = [&elsewhere](Form1& form, const Event&) {
+            if (form.counterMedium == 2 && form.isActiveWindow()) {
+                elsewhere.show();
+                elsewhere.requestActivate();
+                QCoreApplication::processEvents();
             }
         };
 

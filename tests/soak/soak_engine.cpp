@@ -204,8 +204,7 @@ public:
         form_ = std::make_unique<Form1>();
         form_->show();
         form_->activateWindow();
-        if (!QTest::qWaitForWindowActive(form_.get()))
-            qWarning("soak: the window did not become active; keys may go nowhere");
+        active_ = QTest::qWaitForWindowActive(form_.get());
         measure();
         seenColours_ = numberColours(*form_);
     }
@@ -218,6 +217,9 @@ public:
     Session& operator=(const Session&) = delete;
 
     Form1& form() { return *form_; }
+    // Whether the window became the active one when it opened: without
+    // that, the keys of a run would test nothing.
+    bool becameActive() const { return active_; }
     const Model& model() const { return model_; }
     QRect place(int c) const { return places_.at(std::size_t(c)); }
 
@@ -228,6 +230,13 @@ public:
     {
         const Model before = model_;
         changed_ = false;
+        // Keys are for the active window, whose focus the model follows; a
+        // window that is not active has no focus, and the keys sent to it
+        // would test nothing.
+        if (event.kind == Kind::Key && !form_->isActiveWindow())
+            return Failure{index, QStringLiteral("window"),
+                           QStringLiteral("not the active window when the %1 was to be sent (before: %2)")
+                               .arg(describe(event), before.describe())};
         const QList<Model> allowed = predict(event);
         perform(event);
         QCoreApplication::processEvents();
@@ -475,6 +484,7 @@ private:
 
     Fault fault_;
     std::unique_ptr<Form1> form_;
+    bool active_ = false;
     Model model_;
     std::array<QRect, 14> places_{};
     std::array<QRect, 8> sureHit_{};
@@ -598,11 +608,19 @@ QString screenName(Screen s)
     return ::describe(ScreenState{s}).section(QLatin1Char(' '), 0, 0);
 }
 
+Failure neverActive()
+{
+    return Failure{-1, QStringLiteral("window"),
+                   QStringLiteral("the window never became active, so the keys would test nothing")};
+}
+
 // Replays `events` in a fresh window; `changed` learns which events changed
 // what the model tracks.
 std::optional<Failure> replay(const QList<Event>& events, const Fault& fault, QList<bool>* changed)
 {
     Session session(fault);
+    if (!session.becameActive())
+        return neverActive();
     for (int i = 0; i < events.size(); ++i) {
         std::optional<Failure> f = session.send(events.at(i), i);
         if (changed)
@@ -618,18 +636,19 @@ std::optional<Failure> replay(const QList<Event>& events, const Fault& fault, QL
 // selections left over, where a fresh one starts), then the events that
 // changed nothing the model tracks (clicks on nothing, most keys). Then delta
 // debugging leaves out ever smaller slices while the run still fails the
-// same check, until no single event can go or time is up.
+// same check, until no single event can go or the time given (if any) is up.
 QList<Event> shrink(QList<Event> events, const QList<int>& gradings, const Failure& failure, const Fault& fault,
-                    double seconds, bool* minimal, int* replays)
+                    std::optional<double> seconds, bool* minimal, int* replays)
 {
     QElapsedTimer clock;
     clock.start();
+    const auto timeLeft = [&] { return !seconds || clock.elapsed() < *seconds * 1000; };
     QList<bool> changed;
     auto fails = [&](const QList<Event>& candidate) -> std::optional<int> {
         ++*replays;
         changed.clear();
         const std::optional<Failure> f = replay(candidate, fault, &changed);
-        if (f && f->check == failure.check)
+        if (f && f->check == failure.check && f->event >= 0)
             return f->event;
         return std::nullopt;
     };
@@ -657,7 +676,7 @@ QList<Event> shrink(QList<Event> events, const QList<int>& gradings, const Failu
         }
     }
     qsizetype parts = 2;
-    while (clock.elapsed() < seconds * 1000) {
+    while (timeLeft()) {
         if (events.size() < 2) {
             *minimal = true;
             break;
@@ -665,7 +684,7 @@ QList<Event> shrink(QList<Event> events, const QList<int>& gradings, const Failu
         parts = std::min(parts, events.size());
         const qsizetype slice = (events.size() + parts - 1) / parts;
         bool shorter = false;
-        for (qsizetype start = 0; start < events.size() && clock.elapsed() < seconds * 1000; start += slice) {
+        for (qsizetype start = 0; start < events.size() && timeLeft(); start += slice) {
             QList<Event> candidate = events.mid(0, start) + events.mid(start + slice);
             if (std::optional<int> at = fails(candidate)) {
                 events = candidate.mid(0, *at + 1);
@@ -676,7 +695,7 @@ QList<Event> shrink(QList<Event> events, const QList<int>& gradings, const Failu
         }
         if (shorter)
             continue;
-        if (clock.elapsed() >= seconds * 1000)
+        if (!timeLeft())
             break;
         if (parts >= events.size()) {
             *minimal = true;
@@ -720,8 +739,12 @@ Result run(const Options& options)
     clock.start();
     {
         Session session(options.fault);
+        if (!session.becameActive()) {
+            result.passed = false;
+            result.failure = neverActive();
+        }
         Generator generator(options.seed, options.forceOverflow);
-        for (int i = 0; i < options.events; ++i) {
+        for (int i = 0; result.passed && i < options.events; ++i) {
             const Event event = generator.next(session);
             sent << event;
             const int reportsBefore = session.model().reports;
@@ -742,7 +765,7 @@ Result run(const Options& options)
         }
     }
     result.seconds = double(clock.nsecsElapsed()) / 1e9;
-    if (!result.passed)
+    if (!result.passed && result.failure.event >= 0)
         result.shortest = shrink(sent, gradings, result.failure, options.fault, options.shrinkSeconds, &result.minimal,
                                  &result.replays);
     return result;
@@ -752,7 +775,7 @@ QString report(const Options& options, const Result& r)
 {
     QString text = QStringLiteral("soak: seed %1, %2 events in %3 s (%4 events/s)")
                        .arg(options.seed)
-                       .arg(r.sent + (r.passed ? 0 : 1))
+                       .arg(r.sent + (r.passed || r.failure.event < 0 ? 0 : 1))
                        .arg(r.seconds, 0, 'f', 1)
                        .arg(r.seconds > 0 ? r.sent / r.seconds : 0.0, 0, 'f', 0);
     QStringList visits;
@@ -766,6 +789,10 @@ QString report(const Options& options, const Result& r)
                 .arg(r.overflows);
     if (r.passed)
         return text;
+    if (r.failure.event < 0)
+        return text + QStringLiteral("\nFAILED (seed %1): check \"%2\" before the first event: %3")
+                          .arg(options.seed)
+                          .arg(r.failure.check, r.failure.detail);
     text += QStringLiteral("\nFAILED (seed %1): check \"%2\" after event %3: %4")
                 .arg(options.seed)
                 .arg(r.failure.check)

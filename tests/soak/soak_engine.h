@@ -70,7 +70,7 @@ private:
 };
 
 struct Failure {
-    int event = -1; // index of the event after which a check failed
+    int event = -1; // index of the event after which a check failed; -1: before the first
     QString check;  // "window", "state", "counters", "scores", "picture", "colour once" or "model"
     QString detail;
 };
@@ -85,7 +85,9 @@ struct Options {
     // Now and then, in a hard test, select the right answer, set scoreHard to
     // 32767 and press "ввод", so that the press stops on the overflow.
     bool forceOverflow = false;
-    double shrinkSeconds = 60;
+    // How long shrinking a failing run may take; none: until no single
+    // event can be left out.
+    std::optional<double> shrinkSeconds = 60;
     Fault fault;
 };
 

@@ -1,12 +1,14 @@
 # SPDX-FileCopyrightText: 2026 the emtest project
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""The Windows installer under Wine: a silent install for the current user
-and one for all users, each installing what the portable .zip holds, with a
-Start-menu folder of its own (the program's shortcut and the notices') and
-an "Apps & features" entry; the installed program starts and closes with
-status 0; the uninstaller leaves nothing behind. And the portable .zip holds
-the program, its notices and the licence texts only.
+"""The Windows installer under Wine: a silent install for the current user,
+one for all users, and ones that name no mode (an administrator's, which
+Wine's user is: for all users, or in the mode of the install before it),
+each installing what the portable .zip holds, with a Start-menu folder of
+its own (the program's shortcut and the notices') and an "Apps & features"
+entry; the installed program starts and closes with status 0; the
+uninstaller leaves nothing behind. And the portable .zip holds the program,
+its notices and the licence texts only.
 
 usage: test_installer.py SETUP.exe PORTABLE.zip NAME
 """
@@ -97,15 +99,24 @@ def registry_mentions():
 
 
 class Installer(unittest.TestCase):
-    def test_install_start_and_uninstall_in_both_modes(self):
+    def test_install_start_and_uninstall_in_each_mode(self):
         with xs.Session(None, window_manager=True) as session:
             # Wine settles its own files at the first run; count from there.
             wine(session, "cmd", "/c", "exit")
             files_before = files_under(DRIVE_C)
             self.assertEqual(registry_mentions(), [])
-            for mode in ("CurrentUser", "AllUsers"):
-                with self.subTest(mode=mode):
-                    self.install_and_uninstall(session, mode)
+            cases = [
+                ("CurrentUser", [["/CurrentUser"]]),
+                ("AllUsers", [["/AllUsers"]]),
+                # No mode: as an administrator, for all users...
+                ("AllUsers", [[]]),
+                # ... unless the program is installed for the current user:
+                # then that install again, and no second one.
+                ("CurrentUser", [["/CurrentUser"], []]),
+            ]
+            for mode, installs in cases:
+                with self.subTest(" then ".join(" ".join(["/S"] + i) for i in installs)):
+                    self.install_and_uninstall(session, mode, installs)
                     # The per-user programs folder is a known folder of the
                     # profile that Windows keeps, empty or not.
                     left = files_under(DRIVE_C) - files_before - {os.path.relpath(
@@ -113,10 +124,15 @@ class Installer(unittest.TestCase):
                     self.assertEqual(sorted(left), [], "left behind")
                     self.assertEqual(registry_mentions(), [], "left in the registry")
 
-    def install_and_uninstall(self, session, mode):
+    def install_and_uninstall(self, session, mode, installs):
+        """Installs silently with each list of arguments in turn, then checks
+        the install in the mode's places and uninstalls it."""
         folder, start_menu, root = PLACES[mode]
         menu_before = set(os.listdir(start_menu)) if os.path.isdir(start_menu) else set()
-        self.assertEqual(wine(session, SETUP, "/S", "/" + mode), 0)
+        for arguments in installs:
+            self.assertEqual(wine(session, SETUP, "/S", *arguments), 0)
+        other_folder = PLACES["AllUsers" if mode == "CurrentUser" else "CurrentUser"][0]
+        self.assertFalse(os.path.exists(other_folder), "installed in the other mode's folder too")
 
         # The program, its notices and the licence texts, in the mode's
         # folder, as the .zip has them.

@@ -9,8 +9,10 @@ linked component and stops the build on an archive no component claims, on
 bundled code whose component is left out, and on stale data.
 
 With arguments, the built program too: every component its link map shows
-has its section and licence texts in the notices of the portable .zip, and
-the installer's payload holds the same files byte for byte.
+has its section and licence texts in the notices of the portable .zip, the
+credits two of their licences ask for are there, and the installer's payload
+holds the same files byte for byte. Each argument must name what is there: a
+missing one stops the test, as a failure.
 
 usage: test_notices.py [MAP DATA QT_TREE QT_PREFIX BUILD_DIR PORTABLE.zip SETUP.exe]
 """
@@ -30,7 +32,35 @@ TOOL = os.path.join(os.path.dirname(os.path.dirname(HERE)), "tools", "windows", 
 sys.path.insert(0, os.path.dirname(TOOL))
 import notices  # noqa: E402
 
-BUILT = sys.argv[1:8] if len(sys.argv) >= 8 else None
+BUILT_ARGUMENTS = [("MAP", os.path.isfile), ("DATA", os.path.isfile), ("QT_TREE", os.path.isdir),
+                   ("QT_PREFIX", os.path.isdir), ("BUILD_DIR", os.path.isdir), ("PORTABLE.zip", os.path.isfile),
+                   ("SETUP.exe", os.path.isfile)]
+
+
+def built_arguments(argv):
+    """The built program's files, or None for the fixture alone (no
+    arguments); ends the test, naming it, at one that is missing or empty."""
+    if not argv:
+        return None
+    if len(argv) != len(BUILT_ARGUMENTS):
+        sys.exit("test_notices.py: %d arguments given, %d needed: %s" % (
+            len(argv), len(BUILT_ARGUMENTS), " ".join(name for name, _ in BUILT_ARGUMENTS)))
+    for (name, there), value in zip(BUILT_ARGUMENTS, argv):
+        if not value or not there(value):
+            sys.exit("test_notices.py: %s is %s" % (name, "empty" if not value else "not there: " + value))
+    return argv
+
+
+BUILT = built_arguments(sys.argv[1:])
+
+# The credits two licences ask for in the documentation of what uses their
+# code, in those licences' words: the FreeType Licence's and the IJG's. The
+# test's own copy, not the data file's, and owed by the licence the toolkit's
+# record names, whatever the component is called.
+CREDITS = {
+    "FTL": "Portions of this software are copyright © The FreeType Project (www.freetype.org). All rights reserved.",
+    "IJG": "This software is based in part on the work of the Independent JPEG Group.",
+}
 
 # A toolkit in miniature: zlib bundled as a library of its own, MD5 compiled
 # into the core by including its source, SipHash inside qhash.cpp (a record
@@ -201,14 +231,15 @@ def nsis_payload(setup):
     return lzma.LZMADecompressor(lzma.FORMAT_RAW, filters=[lzma1]).decompress(data[5:])
 
 
-@unittest.skipUnless(BUILT, "the built program's files are not given")
+@unittest.skipUnless(BUILT, "the fixture alone: no built program given")
 class BuiltProgram(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         map_path, data_path, tree, qt_prefix, build_dir, cls.zip_path, cls.setup = BUILT
         with open(map_path, encoding="utf-8", errors="replace") as f:
-            _, data, records, claimed = notices.analyse(f.read(), data_path, tree, qt_prefix, build_dir)
-        cls.linked = [notices.describe(c, records, tree, {}) for i, c in enumerate(data["components"]) if claimed[i]]
+            _, data, cls.records, claimed = notices.analyse(f.read(), data_path, tree, qt_prefix, build_dir)
+        cls.components = [c for i, c in enumerate(data["components"]) if claimed[i]]
+        cls.linked = [notices.describe(c, cls.records, tree, {}) for c in cls.components]
         cls.archives = {os.path.basename(notices.archive_of(item)) for items in claimed.values() for item in items}
         with zipfile.ZipFile(cls.zip_path) as z:
             cls.files = {n: z.read(n) for n in z.namelist() if not n.endswith("/")}
@@ -240,12 +271,21 @@ class BuiltProgram(unittest.TestCase):
                 self.assertLessEqual(set(linked_from[len("Linked in from: "):].split(", ")), self.archives)
 
     def test_the_credits_the_licences_ask_for(self):
-        text = self.files[notices.NOTICES].decode("utf-8-sig")
-        for name, credit in (("FreeType", "Portions of this software are copyright © The FreeType Project "
-                                          "(www.freetype.org). All rights reserved."),
-                             ("libjpeg", "This software is based in part on the work of the Independent JPEG Group.")):
-            if any(c["name"].startswith(name) for c in self.linked):
-                self.assertIn(credit, text, name)
+        sections = self.sections()
+        self.assertEqual(len(sections), len(self.components))
+        owing = {licence: [] for licence in CREDITS}
+        for component, described, section in zip(self.components, self.linked, sections):
+            record = self.records.get(component.get("qt_attribution"), {})
+            licences = re.findall(r"[A-Za-z0-9.+-]+", record.get("LicenseId", ""))
+            for licence, credit in CREDITS.items():
+                if licence in licences:
+                    owing[licence].append(described["name"])
+                    with self.subTest(described["name"]):
+                        self.assertIn(credit, section.splitlines())
+        # The pictures are JPEGs, so the IJG's decoder is linked in; the
+        # raster engine's anti-aliasing is FreeType's.
+        for licence in CREDITS:
+            self.assertTrue(owing[licence], "no linked component is under the %s licence" % licence)
 
     def test_the_installer_carries_the_same_files(self):
         payload = nsis_payload(self.setup)
