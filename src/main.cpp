@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 the emtest project
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#ifdef EMTEST_HAVE_JOURNAL
+#include "journal/journal_window.h"
+#endif
 #include "messages.h"
 #include "window/appearance.h"
 #include "window/form1.h"
@@ -319,6 +322,14 @@ int main(int argc, char* argv[])
     // Ties the window to its menu entry (and icon) where the desktop asks.
     QGuiApplication::setDesktopFileName(QStringLiteral(EMTEST_APP_ID));
     setUpAppearance();
+#ifdef EMTEST_HAVE_JOURNAL
+    // The teacher's journal instead of the test.
+    if (const std::optional<QString> folder = journalFolder(QCoreApplication::arguments())) {
+        JournalWindow journal(*folder);
+        journal.show();
+        return app.exec();
+    }
+#endif
 #ifdef Q_OS_WASM
     // The pictures are files of the web page there, not in the program.
     supplyPicturesFromPage();

@@ -43,7 +43,8 @@ const QString kEnd = QStringLiteral("конец записи");
 // or version name comes near, and a question's text is far shorter.
 constexpr qsizetype kLongestField = 1000;
 
-// A level by the caption of its option, as the pupil chose it.
+} // namespace
+
 QString levelCaption(Level level)
 {
     static const std::array<QString, 3> captions = {toQString(control("Option1").caption),
@@ -51,6 +52,8 @@ QString levelCaption(Level level)
                                                     toQString(control("Option3").caption)};
     return captions.at(std::size_t(level));
 }
+
+namespace {
 
 QString letterText(AnswerLetter letter) { return QString(QChar(u'A' + int(letter))); }
 
@@ -373,3 +376,5 @@ QString recordFileName(const Record& record)
     return record.when.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('-') + namePart(record.computer, 24) +
            QLatin1Char('-') + namePart(record.account, 24) + QLatin1Char('-') + random + QStringLiteral(".csv");
 }
+
+QString csvField(const QString& value) { return field(value); }

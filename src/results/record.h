@@ -87,5 +87,15 @@ QString recordFileName(const Record& record);
 inline constexpr int kLongestPupilText = 60;
 QString pupilTextProblem(const QString& text);
 
+// The level as a record names it: the caption of its option in the test's
+// window, as the pupil chose it.
+QString levelCaption(Level level);
+
+// One field as a record writes it: quoted where it holds ";", a quote or a
+// line break, and made inert where a spreadsheet would take it for a
+// formula. Other CSV files of the program (the journal's saved table) follow
+// the same conventions with it.
+QString csvField(const QString& value);
+
 // The larger files are not records: the journal reads no more than this.
 inline constexpr qint64 kLargestRecord = 64 * 1024;
