@@ -59,6 +59,15 @@ QPalette journalPalette()
     return palette;
 }
 
+// A table's header in the fields' navy, its sort mark too (the style draws
+// that in the window's text colour, grey-blue here).
+void tableLook(QTableView* table)
+{
+    QPalette palette = table->palette();
+    palette.setColor(QPalette::WindowText, QColor(colours::Navy));
+    table->setPalette(palette);
+}
+
 constexpr double kTextPoints = 11;
 
 // A line of the window that shows text from the folder: plain text only,
@@ -98,6 +107,7 @@ void showAnswers(QWidget* parent, const JournalRow& row)
     dialog->setWindowTitle(QStringLiteral("Ответы: ") + oneLine(r.pupil));
     dialog->setPalette(journalPalette());
     dialog->setAutoFillBackground(true);
+    dialog->setFont(parent->font());
     auto* layout = new QVBoxLayout(dialog);
 
     QLabel* pupil = plainLine(dialog, "pupil");
@@ -121,11 +131,14 @@ void showAnswers(QWidget* parent, const JournalRow& row)
     answers->setHorizontalHeaderLabels({QStringLiteral("№"), QStringLiteral("вопрос"), QStringLiteral("ответ ученика"),
                                         QStringLiteral("верный ответ"), QStringLiteral("итог")});
     answers->verticalHeader()->hide();
+    answers->horizontalHeader()->setHighlightSections(false);
+    tableLook(answers);
     answers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     answers->setSelectionBehavior(QAbstractItemView::SelectRows);
     answers->setSelectionMode(QAbstractItemView::SingleSelection);
     answers->setTabKeyNavigation(false);
     answers->setWordWrap(true);
+    answers->setAlternatingRowColors(true);
     answers->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     answers->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     answers->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -299,6 +312,7 @@ void JournalWindow::buildControls()
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setHighlightSections(false);
+    tableLook(table_);
     layout->addWidget(table_, 1);
 
     status_ = plainLine(this, "status");
@@ -337,6 +351,9 @@ void JournalWindow::takeRead()
             }
         }
     }
+    // A row is chosen from the start, so that the keyboard has one to move from.
+    if (!table_->currentIndex().isValid() && filter_->rowCount() > 0)
+        table_->setCurrentIndex(filter_->index(0, 0));
     showLines();
     emit refreshed();
 }

@@ -162,6 +162,13 @@ const JournalRow& JournalFilter::row(int r) const
     return static_cast<const JournalModel*>(sourceModel())->row(mapToSource(index(r, 0)).row());
 }
 
+QVariant JournalFilter::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return section + 1;
+    return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
 bool JournalFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
     const Record& record = static_cast<const JournalModel*>(sourceModel())->row(sourceRow).record;

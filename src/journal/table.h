@@ -92,6 +92,8 @@ public:
     void setForm(const QString& key); // a formKey(), or empty for every class
     void setDate(QDate date);         // invalid for every day
     const JournalRow& row(int r) const;
+    // Rows are numbered as shown (a screen reader reads the number).
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;

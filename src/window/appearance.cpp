@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "placement.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPainter>
@@ -116,8 +117,16 @@ void drawBevel(QPainter* painter, const QRect& r, const QColor& colour, bool sun
     painter->restore();
 }
 
+// The item views of a window (not a drop-down list's, which has the focus
+// whenever it is open) show the focus ring in their frame.
+bool isRingedView(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractItemView*>(widget) && widget->window()->windowType() != Qt::Popup;
+}
+
 // Fusion, with the program's own buttons, option buttons and frames: each in
-// exactly the colour of its palette (Fusion shades them), with the focus ring.
+// exactly the colour of its palette (Fusion shades them), with the focus ring;
+// the journal's drop-down lists and tables have the ring too.
 class ProgramStyle : public QProxyStyle {
 public:
     ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -160,12 +169,33 @@ public:
                 drawFocusRing(painter, option->rect, ringWidth(widget));
             return;
         }
+        // An item view's frame is the ring's room: the ring when it has the
+        // focus, the frame's outline otherwise.
+        if (element == CE_ShapedFrame && isRingedView(widget)) {
+            if (option->state & State_HasFocus)
+                drawFocusRing(painter, option->rect, ringWidth(widget));
+            else
+                QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override
     {
+        // A drop-down list inside the ring's room, and the ring round it
+        // while it has the focus.
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option); combo && control == CC_ComboBox) {
+            QStyleOptionComboBox inner = *combo;
+            inner.state &= ~State_HasFocus;
+            const int inside = insideRing(widget);
+            inner.rect = option->rect.adjusted(inside, inside, -inside, -inside);
+            QProxyStyle::drawComplexControl(control, &inner, painter, widget);
+            if (option->state & State_HasFocus)
+                drawFocusRing(painter, option->rect, ringWidth(widget));
+            return;
+        }
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
         if (control != CC_GroupBox || !box) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -187,6 +217,12 @@ public:
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                          const QWidget* widget) const override
     {
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option); combo && control == CC_ComboBox) {
+            QStyleOptionComboBox inner = *combo;
+            const int inside = insideRing(widget);
+            inner.rect = option->rect.adjusted(inside, inside, -inside, -inside);
+            return QProxyStyle::subControlRect(control, &inner, part, widget);
+        }
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
         if (control == CC_GroupBox && box) {
             const QRect r = option->rect;
@@ -211,6 +247,8 @@ public:
     // the caption no room.
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
+        if (metric == PM_DefaultFrameWidth && isRingedView(widget))
+            return insideRing(widget);
         const int size = QProxyStyle::pixelMetric(metric, option, widget);
         if (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight ||
             metric == PM_RadioButtonLabelSpacing)
@@ -226,6 +264,8 @@ public:
         const QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
         if (type == CT_RadioButton)
             return size + QSize(insideRing(widget) + 1, 2 * insideRing(widget));
+        if (type == CT_ComboBox)
+            return size + QSize(2 * insideRing(widget), 2 * insideRing(widget));
         return size;
     }
 
