@@ -5,9 +5,11 @@
 #include "journal/journal_window.h"
 #endif
 #include "messages.h"
+#include "results/pupil_results.h"
 #include "window/appearance.h"
 #include "window/form1.h"
 #include "window/placement.h"
+#include "results/pupil_results.h"
 #ifdef Q_OS_WASM
 #include "web/page_mirror.h"
 #include "web/page_pictures.h"
@@ -336,6 +338,10 @@ int main(int argc, char* argv[])
 #endif
 
     Form1 form;
+#ifndef Q_OS_WASM
+    // Where the school keeps results: the pupil's name, and each graded test into its folder.
+    keepResults(form, app.arguments());
+#endif
 #ifdef Q_OS_WASM
     // In the browser the page is the frame: it sizes its canvas to the
     // window and shows the caption as its title, so the window has no

@@ -494,31 +494,26 @@ void TestJournal::folderNotThere()
     QVERIFY2(status->text().contains(QStringLiteral("Результатов: 1")), qPrintable(status->text()));
 }
 
-// The folder named after --journal, else --results, else the user's
-// setting, else the computer's.
+// The folder named after --journal, else the results folder: --results,
+// else the settings (their order is the results folder's own, tested there).
 void TestJournal::foldersFromTheCommandLine()
 {
     QTemporaryDir settings;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.filePath(QStringLiteral("user")));
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope, settings.filePath(QStringLiteral("system")));
     const QString program = QStringLiteral("emtest");
-    QCOMPARE(journalFolder({program, QStringLiteral("--journal")}), QString());
-    QSettings(QSettings::SystemScope, QStringLiteral("emtest"), QStringLiteral("emtest"))
-        .setValue(QStringLiteral("results/folder"), QStringLiteral("/computer"));
-    QCOMPARE(journalFolder({program, QStringLiteral("--journal")}), QStringLiteral("/computer"));
+    const QString journal = QStringLiteral("--journal");
+    const QString results = QStringLiteral("--results");
+    QCOMPARE(journalFolder({program}), std::nullopt);
+    QCOMPARE(journalFolder({program, results, QStringLiteral("/r")}), std::nullopt);
+    QCOMPARE(journalFolder({program, journal}), QString());
     QSettings(QSettings::UserScope, QStringLiteral("emtest"), QStringLiteral("emtest"))
         .setValue(QStringLiteral("results/folder"), QStringLiteral("/user"));
-    QCOMPARE(journalFolder({program, QStringLiteral("--journal")}), QStringLiteral("/user"));
-    QCOMPARE(journalFolder({program}), std::nullopt);
-    QCOMPARE(journalFolder({program, QStringLiteral("--results"), QStringLiteral("/r")}), std::nullopt);
-    QCOMPARE(journalFolder({program, QStringLiteral("--journal"), QStringLiteral("/j")}), QStringLiteral("/j"));
-    QCOMPARE(journalFolder({program, QStringLiteral("--results"), QStringLiteral("/r"), QStringLiteral("--journal")}),
-             QStringLiteral("/r"));
-    QCOMPARE(journalFolder({program, QStringLiteral("--journal"), QStringLiteral("--results"), QStringLiteral("/r")}),
-             QStringLiteral("/r"));
-    QCOMPARE(journalFolder({program, QStringLiteral("--journal"), QStringLiteral("/j"), QStringLiteral("--results"),
-                            QStringLiteral("/r")}),
-             QStringLiteral("/j"));
+    QCOMPARE(journalFolder({program, journal}), QStringLiteral("/user"));
+    QCOMPARE(journalFolder({program, journal, QStringLiteral("/j")}), QStringLiteral("/j"));
+    QCOMPARE(journalFolder({program, results, QStringLiteral("/r"), journal}), QStringLiteral("/r"));
+    QCOMPARE(journalFolder({program, journal, results, QStringLiteral("/r")}), QStringLiteral("/r"));
+    QCOMPARE(journalFolder({program, journal, QStringLiteral("/j"), results, QStringLiteral("/r")}), QStringLiteral("/j"));
 }
 
 QTEST_MAIN(TestJournal)

@@ -5,6 +5,7 @@
 
 #include "journal/folder.h"
 #include "journal/table.h"
+#include "results/settings.h"
 #include "window/appearance.h"
 #include "window/colours.h"
 #include "window/text.h"
@@ -25,7 +26,6 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTableView>
@@ -195,10 +195,8 @@ std::optional<QString> journalFolder(const QStringList& arguments)
         return std::nullopt;
     if (at + 1 < arguments.size() && !arguments[at + 1].startsWith(QLatin1String("--")))
         return arguments[at + 1];
-    if (const qsizetype results = arguments.indexOf(QStringLiteral("--results")); results >= 0 && results + 1 < arguments.size())
-        return arguments[results + 1];
-    // The user's setting, else the computer's: QSettings looks in that order.
-    return QSettings(QStringLiteral("emtest"), QStringLiteral("emtest")).value(QStringLiteral("results/folder")).toString();
+    const std::optional<ResultsFolder> results = resultsFolder(arguments);
+    return results ? results->path : QString();
 }
 
 JournalWindow::JournalWindow(const QString& folder, std::chrono::milliseconds pollEvery, QWidget* parent)

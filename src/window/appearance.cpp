@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QResource>
@@ -135,8 +136,23 @@ public:
                        const QWidget* widget) const override
     {
         // The ring is drawn with the control itself.
-        if (element == PE_FrameFocusRect)
+        if (element == PE_FrameFocusRect || element == PE_FrameLineEdit)
             return;
+        // A text field: its own colour in a thin navy outline, or with the
+        // focus ring.
+        if (element == PE_PanelLineEdit) {
+            painter->fillRect(option->rect, option->palette.color(QPalette::Base));
+            if (option->state & State_HasFocus) {
+                drawFocusRing(painter, option->rect, ringWidth(widget));
+            } else {
+                painter->save();
+                painter->setPen(QColor(colours::FrameLine));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+                painter->restore();
+            }
+            return;
+        }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
@@ -249,6 +265,9 @@ public:
     {
         if (metric == PM_DefaultFrameWidth && isRingedView(widget))
             return insideRing(widget);
+        // A text field's text keeps clear of its focus ring.
+        if (metric == PM_DefaultFrameWidth && qobject_cast<const QLineEdit*>(widget))
+            return insideRing(widget) + 1;
         const int size = QProxyStyle::pixelMetric(metric, option, widget);
         if (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight ||
             metric == PM_RadioButtonLabelSpacing)
