@@ -459,10 +459,11 @@ void TestJournal::pollPicksUpChanges()
 
     const Record newest = record(QStringLiteral("Новый Ученик"), QStringLiteral("7В"), at(6, 9, 0), Level::Simple, 8, 3);
     write(many.filePath(recordFileName(newest)), recordCsv(newest));
-    QVERIFY(QFile::remove(many.filePath(names[39])));
+    // One row more above the rows in view, one fewer below them.
+    QVERIFY(QFile::remove(many.filePath(names[0])));
     QTRY_COMPARE_WITH_TIMEOUT(columnShown(window, Column::Pupil).first(), QStringLiteral("Новый Ученик"), 20000);
     QCOMPARE(view->model()->rowCount(), 40);
-    QVERIFY(!columnShown(window, Column::Pupil).contains(QStringLiteral("Ученик 39")));
+    QVERIFY(!columnShown(window, Column::Pupil).contains(QStringLiteral("Ученик 00")));
     QCOMPARE(view->currentIndex().siblingAtColumn(int(Column::Pupil)).data().toString(), chosen);
     QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(view->selectionModel()->selectedRows().first().siblingAtColumn(int(Column::Pupil)).data().toString(), chosen);
