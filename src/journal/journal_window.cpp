@@ -95,6 +95,15 @@ QString oneLine(QString text)
     return text;
 }
 
+// A file's name in the window's lines: on one line, and shortened in the
+// middle where it is long (any pupil can name a file of the folder).
+QString shownName(const QString& name)
+{
+    constexpr qsizetype kLongest = 60;
+    const QString line = oneLine(name);
+    return line.size() <= kLongest ? line : line.left(kLongest - 20) + QChar(u'…') + line.right(19);
+}
+
 QString letter(AnswerLetter a) { return QString(QChar(u'A' + int(a))); }
 
 // The ten answers of one test, in a dialog of their own.
@@ -438,7 +447,7 @@ void JournalWindow::showLines()
             if (file.record)
                 continue;
             if (++count <= kNamedUnreadable)
-                unreadable << oneLine(file.name) + QStringLiteral(" (") + oneLine(file.problem) + QLatin1Char(')');
+                unreadable << shownName(file.name) + QStringLiteral(" (") + oneLine(file.problem) + QLatin1Char(')');
         }
     }
     QString line;

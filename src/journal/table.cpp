@@ -4,6 +4,7 @@
 #include "table.h"
 
 #include "window/appearance.h"
+#include "window/colours.h"
 #include "window/text.h"
 
 #include <QHash>
@@ -210,7 +211,8 @@ std::unique_ptr<QTextDocument> shownDocument(const QAbstractItemModel& shown, co
     QTextTableFormat format;
     format.setHeaderRowCount(1);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorder(0.5);
+    format.setBorder(1);
+    format.setBorderBrush(QColor(colours::FrameLine));
     format.setBorderCollapse(true);
     format.setCellSpacing(0);
     format.setCellPadding(3);
