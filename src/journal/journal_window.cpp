@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -32,10 +33,12 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QTimer>
+#include <QTranslator>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -208,9 +211,25 @@ std::optional<QString> journalFolder(const QStringList& arguments)
     return results ? results->path : QString();
 }
 
+namespace {
+
+// The toolkit's dialogs (files, printing) in Russian, as the window is.
+void speakRussianInDialogs()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral(":/translations/qtbase_ru.qm")))
+        QCoreApplication::installTranslator(translator);
+}
+
+} // namespace
+
 JournalWindow::JournalWindow(const QString& folder, std::chrono::milliseconds pollEvery, QWidget* parent)
     : QWidget(parent), folder_(folder), pollEvery_(pollEvery)
 {
+    speakRussianInDialogs();
     setObjectName(QStringLiteral("journal"));
     setWindowTitle(toQString(kJournalCaption));
     setWindowIcon(QIcon(QStringLiteral(":/icon/emtest.ico")));
@@ -491,8 +510,11 @@ void JournalWindow::save()
 {
     const QDate day = date_->currentData().toDate();
     const QString name = QStringLiteral("журнал-%1.csv").arg((day.isValid() ? day : QDate::currentDate()).toString(Qt::ISODate));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить журнал"), QDir(documents).filePath(name),
+    // The documents folder where there is one, else the home folder.
+    QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(start).isDir())
+        start = QDir::homePath();
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить журнал"), QDir(start).filePath(name),
                                                       QStringLiteral("Таблица CSV (*.csv)"));
     if (!path.isEmpty())
         saveShown(path);
