@@ -195,6 +195,17 @@ QString countOf(qsizetype n, const char* one, const char* few, const char* many)
     return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(noun);
 }
 
+// The toolkit's dialogs (files, printing) in Russian, as the window is.
+void speakRussianInDialogs()
+{
+    static bool done = false;
+    if (std::exchange(done, true))
+        return;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral(":/translations/qtbase_ru.qm")))
+        QCoreApplication::installTranslator(translator);
+}
+
 // The unreadable files named in the window; the rest are counted.
 constexpr int kNamedUnreadable = 5;
 
@@ -210,21 +221,6 @@ std::optional<QString> journalFolder(const QStringList& arguments)
     const std::optional<ResultsFolder> results = resultsFolder(arguments);
     return results ? results->path : QString();
 }
-
-namespace {
-
-// The toolkit's dialogs (files, printing) in Russian, as the window is.
-void speakRussianInDialogs()
-{
-    static bool done = false;
-    if (std::exchange(done, true))
-        return;
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral(":/translations/qtbase_ru.qm")))
-        QCoreApplication::installTranslator(translator);
-}
-
-} // namespace
 
 JournalWindow::JournalWindow(const QString& folder, std::chrono::milliseconds pollEvery, QWidget* parent)
     : QWidget(parent), folder_(folder), pollEvery_(pollEvery)

@@ -7,7 +7,6 @@
 // holds them, read again every few seconds while pupils finish, with each
 // test's answers, saved as CSV or printed.
 
-#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
