@@ -15,13 +15,14 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
 QByteArray recordAt(int minute, const QString& pupil = QStringLiteral("Петров Пётр"))
 {
     Record r;
-    r.when = QDateTime(QDate(2027, 1, 4), QTime(10, minute, 0), Qt::OffsetFromUTC, 3 * 3600);
+    r.when = QDateTime(QDate(2027, 1, 4), QTime(10, minute, 0), QTimeZone(3 * 3600));
     r.pupil = pupil;
     r.form = QStringLiteral("8 «А»");
     r.computer = QStringLiteral("PC07");
