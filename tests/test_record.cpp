@@ -11,13 +11,14 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
 Record sample()
 {
     Record r;
-    r.when = QDateTime(QDate(2027, 1, 4), QTime(10, 15, 30), Qt::OffsetFromUTC, 3 * 3600);
+    r.when = QDateTime(QDate(2027, 1, 4), QTime(10, 15, 30), QTimeZone(3 * 3600));
     r.pupil = QStringLiteral("Иванов Иван");
     r.form = QStringLiteral("8 «А»");
     r.computer = QStringLiteral("KAB12-PC07");
@@ -101,7 +102,7 @@ void TestRecord::roundTrip_data()
     r.answers[2].question = QStringLiteral("''две");
     QTest::newRow("formulas, quotes, separators") << r;
     r = sample();
-    r.when = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59), Qt::OffsetFromUTC, -(9 * 3600 + 30 * 60));
+    r.when = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59), QTimeZone(-(9 * 3600 + 30 * 60)));
     r.level = Level::Hard;
     for (RecordAnswer& a : r.answers) {
         a.given.reset(); // no option selected anywhere
@@ -111,7 +112,7 @@ void TestRecord::roundTrip_data()
     r.grade = 2;
     QTest::newRow("behind UTC, nothing answered") << r;
     r = sample();
-    r.when = QDateTime(QDate(2027, 3, 1), QTime(0, 0, 0), Qt::OffsetFromUTC, 0);
+    r.when = QDateTime(QDate(2027, 3, 1), QTime(0, 0, 0), QTimeZone(0));
     r.level = Level::Medium;
     r.grade = 4;
     r.pupil = QString(60, QChar(u'ё'));

@@ -51,7 +51,6 @@ Record recordOf(const TestEvent& event, const PupilFields& fields)
 {
     Record record;
     record.when = QDateTime::currentDateTime();
-    record.when = record.when.toOffsetFromUtc(record.when.offsetFromUtc());
     record.pupil = fields.confirmedName;
     record.form = fields.confirmedForm;
     record.computer = QSysInfo::machineHostName();

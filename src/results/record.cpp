@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QStringView>
+#include <QTimeZone>
 
 #include <array>
 
@@ -111,7 +112,7 @@ std::optional<QDateTime> timeFrom(const QString& text)
     const int offsetMinutes = number(8) * 60 + number(9);
     if (!date.isValid() || !time.isValid() || number(8) > 14 || number(9) > 59)
         return std::nullopt;
-    return QDateTime(date, time, Qt::OffsetFromUTC, (m.captured(7) == QLatin1String("-") ? -60 : 60) * offsetMinutes);
+    return QDateTime(date, time, QTimeZone((m.captured(7) == QLatin1String("-") ? -60 : 60) * offsetMinutes));
 }
 
 // The file's lines, each as its fields; a quoted field may hold ";", quotes
