@@ -22,8 +22,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# What building needs.
-build_packages=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libfontconfig-dev fonts-paratype scdoc)
+# What building needs (the toolkit's Russian words, for the journal's file and
+# print dialogs, are built in from qt6-translations-l10n).
+build_packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libxkbcommon-dev libfontconfig-dev fonts-paratype scdoc)
 # What the tests need besides: a real X server and input for the window
 # tests, a Wayland compositor for their Wayland runs (the toolkit's Wayland
 # plugin is fetched by those tests, not installed), the accessibility bus and

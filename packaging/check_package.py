@@ -178,15 +178,25 @@ def svg_pixels(text):
 def check_tree(root, app_id, version, ico_path):
     """The menu entry, the metainfo record and the icons agree with each other."""
     share = os.path.join(root, "usr", "share")
-    desktop = {}
+    groups = {}
+    group = None
     with open(os.path.join(share, "applications", app_id + ".desktop"), encoding="utf-8") as f:
         for line in f:
-            if "=" in line:
-                key, value = line.rstrip("\n").split("=", 1)
-                desktop[key] = value
+            line = line.rstrip("\n")
+            if line.startswith("[") and line.endswith("]"):
+                group = groups.setdefault(line[1:-1], {})
+            elif "=" in line and not line.startswith("#") and group is not None:
+                key, value = line.split("=", 1)
+                group[key] = value
+    desktop = groups.get("Desktop Entry", {})
     program = os.path.join(root, "usr", "bin", desktop["Exec"].split()[0])
     if not os.access(program, os.X_OK):
         fail("the desktop entry starts %s, which is not an installed program" % desktop["Exec"])
+    # The teacher's journal: a menu action of the same program.
+    actions = [a for a in desktop.get("Actions", "").split(";") if a]
+    journal = groups.get("Desktop Action journal", {})
+    if actions != ["journal"] or journal.get("Exec", "").split() != [desktop["Exec"].split()[0], "--journal"]:
+        fail("the desktop entry's journal action is %r with %r" % (actions, journal))
     if desktop["Icon"] != app_id:
         fail("the desktop entry names icon %r, the icons are installed as %r"
              % (desktop["Icon"], app_id))

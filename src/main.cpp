@@ -3,7 +3,8 @@
 
 // The program: the application, its one window, and the event loop. What
 // happens while the toolkit starts is in startup.h, what the browser adds in
-// web/page_start.h.
+// web/page_start.h; where the school keeps results, in results/ and
+// journal/.
 
 #include "startup.h"
 #include "window/appearance.h"
@@ -14,6 +15,11 @@
 
 #ifdef Q_OS_WASM
 #include "web/page_start.h"
+#else
+#include "results/pupil_results.h"
+#endif
+#ifdef EMTEST_HAVE_JOURNAL
+#include "journal/journal_window.h"
 #endif
 
 int main(int argc, char* argv[])
@@ -24,11 +30,22 @@ int main(int argc, char* argv[])
     // Ties the window to its menu entry (and icon) where the desktop asks.
     QGuiApplication::setDesktopFileName(QStringLiteral(EMTEST_APP_ID));
     setUpAppearance();
+#ifdef EMTEST_HAVE_JOURNAL
+    // The teacher's journal instead of the test.
+    if (const std::optional<QString> folder = journalFolder(app.arguments())) {
+        JournalWindow journal(*folder);
+        journal.show();
+        return app.exec();
+    }
+#endif
 
     Form1 form;
 #ifdef Q_OS_WASM
     showInPage(form);
 #else
+    // Where the school keeps results: the pupil's name, and each graded
+    // test into its folder.
+    keepResults(form, app.arguments());
     // Whole on the screen with its frame, and centred there.
     placeOnScreen(form);
     form.show();

@@ -19,7 +19,19 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcEmtest)
 
-enum class Message { NoDisplay, PictureNotDecoded, FontNotRegistered, RunTimeError, DisplayLost, PictureNotFetched };
+enum class Message {
+    NoDisplay,
+    PictureNotDecoded,
+    FontNotRegistered,
+    RunTimeError,
+    DisplayLost,
+    PictureNotFetched,
+    ResultsOptionWithoutFolder,
+    ResultWritten,
+    ResultKept,
+    ResultNotKept,
+    KeptResultSetAside,
+};
 
 struct MessageSpec {
     Message message;
@@ -44,6 +56,20 @@ inline constexpr auto kMessages = std::to_array<MessageSpec>({
     // The browser: the web server did not give the picture. Its place shows
     // the window's navy; it is asked for again when next needed.
     {Message::PictureNotFetched, u"picture %1 could not be fetched: %2", 0},
+    // The results folder is then the one the settings give, if any.
+    {Message::ResultsOptionWithoutFolder, u"--results needs a folder after it", 0},
+    // The lines the grade screen shows where the school keeps results (the
+    // text after the prefix). The graded test is in the results folder:
+    {Message::ResultWritten, u"записано в журнал", 0},
+    // It is kept on the pupil's computer and goes to the folder at the next
+    // chance; the details say why the folder did not take it.
+    {Message::ResultKept, u"сохранено на этом компьютере: %1", 0},
+    // Neither the folder nor the pupil's computer took it: it is tried again
+    // with the next graded test while the program runs.
+    {Message::ResultNotKept, u"не сохранено ни в журнал, ни на этом компьютере: %1", 0},
+    // A file of the outbox that is no whole record: renamed *.damaged there,
+    // never delivered.
+    {Message::KeptResultSetAside, u"kept result %1 is set aside", 0},
 });
 
 constexpr const MessageSpec& messageSpec(Message message)

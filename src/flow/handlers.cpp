@@ -55,7 +55,10 @@ void Form1::run(const char* name, Handler handler)
 
 void Form1::bindHandlers()
 {
-    connect(Command(3), &QPushButton::clicked, this, [this] { run("Command3_Click", [this] { Command3_Click(); }); });
+    connect(Command(3), &QPushButton::clicked, this, [this] {
+        if (!okMayGoOn || okMayGoOn())
+            run("Command3_Click", [this] { Command3_Click(); });
+    });
     for (Level level : kLevels)
         connect(Option(1 + index(level)), &QRadioButton::clicked, this,
                 [this, level] { run("Option_Click", [this, level] { Option_Click(level); }); });

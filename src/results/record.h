@@ -25,8 +25,9 @@
 //   конец записи;10
 //
 // A field holding ";", a quote or a line break is quoted, quotes doubled. A
-// field that begins with "=", "+", "-", "@" or "'" gets a leading "'", so a
-// spreadsheet takes none as a formula; reading takes that one "'" off again.
+// field that begins with "=", "+", "-", "@", "'", a tab or a carriage return
+// gets a leading "'", so a spreadsheet takes none as a formula; reading takes
+// that one "'" off again.
 // The last line is written last: a file without it was cut short and is
 // never taken as whole.
 
@@ -77,6 +78,24 @@ ReadRecord parseRecord(const QByteArray& bytes);
 // "20270104-101530-KAB12-PC07-pupil07-3f9a1c2b.csv". Characters a file
 // system or a share may refuse are replaced.
 QString recordFileName(const Record& record);
+
+// What the pupil types as their surname and name and as their class, and
+// a record holds: trimmed, at most kLongestPupilText characters, each a
+// letter of any alphabet (or a mark on one), a digit, a space or one of
+// - . ' " « » №. Empty where `text` may stand; else why not, a few words in
+// Russian ("не заполнено", "длиннее 60 знаков", "недопустимый знак «@»").
+inline constexpr int kLongestPupilText = 60;
+QString pupilTextProblem(const QString& text);
+
+// The level as a record names it: the caption of its option in the test's
+// window, as the pupil chose it.
+QString levelCaption(Level level);
+
+// One field as a record writes it: quoted where it holds ";", a quote or a
+// line break, and made inert where a spreadsheet would take it for a
+// formula. Other CSV files of the program (the journal's saved table) follow
+// the same conventions with it.
+QString csvField(const QString& value);
 
 // The larger files are not records: the journal reads no more than this.
 inline constexpr qint64 kLargestRecord = 64 * 1024;

@@ -7,8 +7,10 @@
 #include "messages.h"
 #include "placement.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QResource>
@@ -116,8 +118,16 @@ void drawBevel(QPainter* painter, const QRect& r, const QColor& colour, bool sun
     painter->restore();
 }
 
+// The item views of a window (not a drop-down list's, which has the focus
+// whenever it is open) show the focus ring in their frame.
+bool isRingedView(const QWidget* widget)
+{
+    return qobject_cast<const QAbstractItemView*>(widget) && widget->window()->windowType() != Qt::Popup;
+}
+
 // Fusion, with the program's own buttons, option buttons and frames: each in
-// exactly the colour of its palette (Fusion shades them), with the focus ring.
+// exactly the colour of its palette (Fusion shades them), with the focus ring;
+// the journal's drop-down lists and tables have the ring too.
 class ProgramStyle : public QProxyStyle {
 public:
     ProgramStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
@@ -126,8 +136,23 @@ public:
                        const QWidget* widget) const override
     {
         // The ring is drawn with the control itself.
-        if (element == PE_FrameFocusRect)
+        if (element == PE_FrameFocusRect || element == PE_FrameLineEdit)
             return;
+        // A text field: its own colour in a thin navy outline, or with the
+        // focus ring.
+        if (element == PE_PanelLineEdit) {
+            painter->fillRect(option->rect, option->palette.color(QPalette::Base));
+            if (option->state & State_HasFocus) {
+                drawFocusRing(painter, option->rect, ringWidth(widget));
+            } else {
+                painter->save();
+                painter->setPen(QColor(colours::FrameLine));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+                painter->restore();
+            }
+            return;
+        }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
@@ -160,12 +185,33 @@ public:
                 drawFocusRing(painter, option->rect, ringWidth(widget));
             return;
         }
+        // An item view's frame is the ring's room: the ring when it has the
+        // focus, the frame's outline otherwise.
+        if (element == CE_ShapedFrame && isRingedView(widget)) {
+            if (option->state & State_HasFocus)
+                drawFocusRing(painter, option->rect, ringWidth(widget));
+            else
+                QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
         QProxyStyle::drawControl(element, option, painter, widget);
     }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override
     {
+        // A drop-down list inside the ring's room, and the ring round it
+        // while it has the focus.
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option); combo && control == CC_ComboBox) {
+            QStyleOptionComboBox inner = *combo;
+            inner.state &= ~State_HasFocus;
+            const int inside = insideRing(widget);
+            inner.rect = option->rect.adjusted(inside, inside, -inside, -inside);
+            QProxyStyle::drawComplexControl(control, &inner, painter, widget);
+            if (option->state & State_HasFocus)
+                drawFocusRing(painter, option->rect, ringWidth(widget));
+            return;
+        }
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
         if (control != CC_GroupBox || !box) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -187,6 +233,12 @@ public:
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                          const QWidget* widget) const override
     {
+        if (const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option); combo && control == CC_ComboBox) {
+            QStyleOptionComboBox inner = *combo;
+            const int inside = insideRing(widget);
+            inner.rect = option->rect.adjusted(inside, inside, -inside, -inside);
+            return QProxyStyle::subControlRect(control, &inner, part, widget);
+        }
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
         if (control == CC_GroupBox && box) {
             const QRect r = option->rect;
@@ -211,6 +263,11 @@ public:
     // the caption no room.
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
     {
+        if (metric == PM_DefaultFrameWidth && isRingedView(widget))
+            return insideRing(widget);
+        // A text field's text keeps clear of its focus ring.
+        if (metric == PM_DefaultFrameWidth && qobject_cast<const QLineEdit*>(widget))
+            return insideRing(widget) + 1;
         const int size = QProxyStyle::pixelMetric(metric, option, widget);
         if (metric == PM_ExclusiveIndicatorWidth || metric == PM_ExclusiveIndicatorHeight ||
             metric == PM_RadioButtonLabelSpacing)
@@ -226,6 +283,8 @@ public:
         const QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
         if (type == CT_RadioButton)
             return size + QSize(insideRing(widget) + 1, 2 * insideRing(widget));
+        if (type == CT_ComboBox)
+            return size + QSize(2 * insideRing(widget), 2 * insideRing(widget));
         return size;
     }
 

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -44,6 +45,11 @@ public:
 
     qint16& counter(Level level);
     qint16& score(Level level);
+
+    // Asked before "Ok" does its work: false leaves the window as it is.
+    // Unset, "Ok" always goes on (where the school keeps results it asks
+    // for the pupil's name first: window/pupil_fields.h).
+    std::function<bool()> okMayGoOn;
 
 private:
     void buildControls();

@@ -4,6 +4,7 @@
 #include "placement.h"
 
 #include "layout.h"
+#include "pupil_fields.h"
 #include "text.h"
 
 #include <QDeadlineTimer>
@@ -78,6 +79,10 @@ void scaleLayout(QWidget& window, double scale)
         place(toQString(spec.name), spec);
     for (int n = 1; n <= kPictureCount; ++n)
         place(QStringLiteral("Image%1").arg(n), kPictureControl);
+    // The pupil's name and class, where the school keeps results.
+    for (const PupilControlSpec& spec : kPupilControls)
+        if (auto* control = window.findChild<QWidget*>(toQString(spec.name)))
+            control->setGeometry(scaledRect(spec.left, spec.top, spec.width, spec.height, scale));
 
     // Every font set on a control (the others inherit theirs). The layout
     // gives them in pixels; a scaled size is fractional, which only a size

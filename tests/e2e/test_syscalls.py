@@ -1,9 +1,10 @@
 # SPDX-FileCopyrightText: 2026 the emtest project
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""The program touches nothing outside its window: a whole test in the real
-window under strace, and every file, write and socket of the trace checked
-against a list of what the system's libraries may touch on its behalf."""
+"""Where no results folder is set, the program touches nothing outside its
+window but its settings: a whole test in the real window under strace, and
+every file, write and socket of the trace checked against a list of what the
+system's libraries may touch on its behalf."""
 
 import os
 import re
@@ -19,8 +20,8 @@ import test_window  # noqa: E402
 PROGRAM = xs.program_from_argv()
 HOME = os.path.expanduser("~")
 
-# What the libraries under the program may read, and why. Nothing here is
-# the program's own: its pictures, texts and font are compiled in. Not even
+# What the program and the libraries under it may read, and why. Its
+# pictures, texts and font are compiled in. Not even
 # fontconfig's configuration or the system's fonts are read: the program's
 # text is set only in its own faces.
 READABLE = [
@@ -32,6 +33,11 @@ READABLE = [
     "/usr/share/pixmaps/",
     # Locale and time zone.
     "/usr/share/locale/", "/usr/lib/locale/", "/etc/locale.alias", "/etc/localtime", "/usr/share/zoneinfo/",
+    # The program's one setting, where the school's results go: the user's
+    # and the computer's (Qt looks at the organisation's file beside each
+    # too). None is there, so the program keeps no results.
+    HOME + "/.config/emtest/emtest.conf", HOME + "/.config/emtest.conf",
+    "/etc/xdg/emtest/emtest.conf", "/etc/xdg/emtest.conf",
     # Qt's logging rules, read wherever Qt keeps them; the program has none.
     "/etc/xdg/QtProject/qtlogging.ini", HOME + "/.config/QtProject/qtlogging.ini", "/usr/share/qt6/qtlogging.ini",
     # The kernel's views of the process and the machine.
