@@ -89,9 +89,16 @@ windows)
     # No FreeType: Windows sets text with its own font engine, and FreeType
     # would serve only the font engine a user can ask for on the command line
     # (and the offscreen platform, which the program has no use for there).
+    # The teacher's journal window (emtest --journal) is a sortable table
+    # with filters, saved through the file dialog and printed through the
+    # print dialog: those, and the widgets they are made of, come back.
     target_options=(-DFEATURE_static_runtime=ON -DFEATURE_opengl=OFF -DINPUT_opengl=no
                     -DFEATURE_direct2d=ON -DFEATURE_direct2d1_1=OFF -DFEATURE_ico=ON
-                    -DFEATURE_freetype=OFF)
+                    -DFEATURE_freetype=OFF
+                    -DFEATURE_itemviews=ON -DFEATURE_combobox=ON -DFEATURE_completer=ON
+                    -DFEATURE_splitter=ON -DFEATURE_filedialog=ON
+                    -DFEATURE_printsupport=ON -DFEATURE_pdf=ON -DFEATURE_printer=ON -DFEATURE_calendarwidget=ON -DFEATURE_datetimeedit=ON -DFEATURE_tabwidget=ON
+                    -DFEATURE_tabbar=ON)
     ;;
 wasm)
     name="Qt for the browser"
