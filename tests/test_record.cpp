@@ -6,6 +6,7 @@
 // names and classes, and every kind of file that is not a whole record.
 
 #include "results/record.h"
+#include "window/pupil_fields.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

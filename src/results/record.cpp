@@ -4,6 +4,7 @@
 #include "results/record.h"
 
 #include "flow/grading.h"
+#include "window/pupil_fields.h"
 #include "window/layout.h"
 #include "window/text.h"
 
@@ -222,35 +223,6 @@ QString namePart(const QString& text, qsizetype longest)
 ReadRecord problem(const QString& why) { return {std::nullopt, why}; }
 
 } // namespace
-
-QString pupilTextProblem(const QString& text)
-{
-    if (text.isEmpty())
-        return QStringLiteral("не заполнено");
-    if (text != text.trimmed())
-        return QStringLiteral("пробел в начале или в конце");
-    static const QString marks = QStringLiteral(" -.'\"«»№");
-    const QList<uint> characters = QStringView(text).toUcs4();
-    if (characters.size() > kLongestPupilText)
-        return QStringLiteral("длиннее %1 знаков").arg(kLongestPupilText);
-    bool afterLetter = false;
-    for (const uint c : characters) {
-        const QChar::Category category = QChar::category(char32_t(c));
-        const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
-                          category == QChar::Mark_Enclosing;
-        const bool letter = QChar::isLetter(char32_t(c));
-        const bool allowed = letter || QChar::isDigit(char32_t(c)) || (mark && afterLetter) ||
-                             (!QChar::requiresSurrogates(char32_t(c)) && marks.contains(QChar(char16_t(c))));
-        if (!allowed) {
-            if (category == QChar::Other_Control || category == QChar::Separator_Line ||
-                category == QChar::Separator_Paragraph || category == QChar::Other_Format || QChar::isSpace(char32_t(c)))
-                return QStringLiteral("недопустимый знак U+%1").arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
-            return QStringLiteral("недопустимый знак «%1»").arg(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1));
-        }
-        afterLetter = letter || (mark && afterLetter);
-    }
-    return {};
-}
 
 QByteArray recordCsv(const Record& record)
 {

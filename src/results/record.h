@@ -79,13 +79,6 @@ ReadRecord parseRecord(const QByteArray& bytes);
 // system or a share may refuse are replaced.
 QString recordFileName(const Record& record);
 
-// What the pupil types as their surname and name and as their class, and
-// a record holds: trimmed, at most kLongestPupilText characters, each a
-// letter of any alphabet (or a mark on one), a digit, a space or one of
-// - . ' " « » №. Empty where `text` may stand; else why not, a few words in
-// Russian ("не заполнено", "длиннее 60 знаков", "недопустимый знак «@»").
-inline constexpr int kLongestPupilText = 60;
-QString pupilTextProblem(const QString& text);
 
 // The level as a record names it: the caption of its option in the test's
 // window, as the pupil chose it.

@@ -15,6 +15,14 @@
 #include <array>
 #include <string_view>
 
+// What the pupil types as their surname and name and as their class, and
+// a record holds: trimmed, at most kLongestPupilText characters, each a
+// letter of any alphabet (or a mark on one), a digit, a space or one of
+// - . ' " « » №. Empty where `text` may stand; else why not, a few words in
+// Russian ("не заполнено", "длиннее 60 знаков", "недопустимый знак «@»").
+inline constexpr int kLongestPupilText = 60;
+QString pupilTextProblem(const QString& text);
+
 class Form1;
 class QGroupBox;
 class QLabel;

@@ -27,10 +27,12 @@ BUILD_QT = os.path.join(REPO, "tools", "qt", "build_qt.sh")
 # A stand-in for a ninja build: 6 steps, then a result. Where GATE names a
 # FIFO, it waits there after each step listed in GATED until the test, having
 # seen what it waited for, lets it go on: so the test sees events, not times.
+# It waits for the word itself, since a gate opened again while the test
+# still holds its last "go" open reads only the end of that.
 NINJA = textwrap.dedent("""\
     for i in 1 2 3 4 5 6; do
         echo "[$i/6] Building CXX object step$i.o"
-        case " $GATED " in *" $i "*) read _ <"$GATE";; esac
+        case " $GATED " in *" $i "*) until read -r go <"$GATE" && [ "$go" = go ]; do :; done;; esac
     done
     exit ${1:-0}""")
 
@@ -160,9 +162,9 @@ class Progress(unittest.TestCase):
 
     def test_apt_status_lines_show_how_far_an_installation_is(self):
         apt = ('echo "Reading package lists..."; echo "dlstatus:1:0.0000:Retrieving file 1 of 9"; '
-               'echo "dlstatus:1:62.5000:Retrieving file 6 of 9"; read _ <"$GATE"; '
+               'echo "dlstatus:1:62.5000:Retrieving file 6 of 9"; until read -r go <"$GATE" && [ "$go" = go ]; do :; done; '
                'echo "Unpacking wine (8.0~repack-4) ..."; echo "pmstatus:wine:37.5000:Installing wine (amd64)"; '
-               'read _ <"$GATE"')
+               'until read -r go <"$GATE" && [ "$go" = go ]; do :; done')
         shown = self.progress(["--log", self.log, "--every", "0.2", "Debian packages"], script=apt)
         shown.until(r"^Debian packages: downloading 62 %%, %s elapsed$" % ELAPSED, self.gate)
         shown.until(r"^Debian packages: installing 38 %%, %s elapsed$" % ELAPSED, self.gate)
@@ -173,7 +175,7 @@ class Progress(unittest.TestCase):
         self.assertEqual(ticks, sorted(ticks, key=lambda t: t[0] == "installing"), "downloading before installing")
 
     def test_passthrough_shows_the_output_and_a_line_while_silent(self):
-        script = 'echo "  Start 1: soak"; read _ <"$GATE"; echo "1/1 Test #1: soak ... Passed"'
+        script = 'echo "  Start 1: soak"; until read -r go <"$GATE" && [ "$go" = go ]; do :; done; echo "1/1 Test #1: soak ... Passed"'
         shown = self.progress(["--passthrough", "--log", self.log, "--every", "0.2", "Soak"], script=script)
         shown.until(r"^Soak: %s elapsed; still running: Start 1: soak$" % ELAPSED, self.gate)
         code, text = shown.finish()
@@ -183,7 +185,7 @@ class Progress(unittest.TestCase):
         self.assertIn("1/1 Test #1: soak ... Passed", lines)
         # Output that keeps coming needs no line of its own.
         code, text = self.progress(["--passthrough", "--log", self.log, "--every", "3600", "Soak"],
-                                   script=script.replace('read _ <"$GATE"; ', "")).finish()
+                                   script=script.replace('until read -r go <"$GATE" && [ "$go" = go ]; do :; done; ', "")).finish()
         self.assertEqual(code, 0)
         self.assertEqual(text.splitlines()[:2], ["  Start 1: soak", "1/1 Test #1: soak ... Passed"])
         self.assertNotIn("still running", text)
@@ -217,7 +219,7 @@ class QtBuildDriver(unittest.TestCase):
             *" --build "*)
                 for i in 1 2 3 4 5; do
                     echo "[$i/5] Building CXX object src/part$i.cpp.obj"
-                    case $i in 2|4) [ -z "${STANDIN_GATE:-}" ] || read _ <"$STANDIN_GATE";; esac
+                    case $i in 2|4) [ -z "${STANDIN_GATE:-}" ] || until read -r go <"$STANDIN_GATE" && [ "$go" = go ]; do :; done;; esac
                 done
                 exit "${STANDIN_BUILD_STATUS:-0}";;
             *" --install "*) echo "-- Installing: lib/libQt6Core.a";;
