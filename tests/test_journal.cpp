@@ -31,6 +31,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -79,7 +80,7 @@ Record record(const QString& pupil, const QString& form, const QDateTime& when, 
 
 QDateTime at(int day, int hour, int minute)
 {
-    return QDateTime(QDate(2027, 1, day), QTime(hour, minute), Qt::OffsetFromUTC, 3 * 3600);
+    return QDateTime(QDate(2027, 1, day), QTime(hour, minute), QTimeZone(3 * 3600));
 }
 
 void write(const QString& path, const QByteArray& bytes)

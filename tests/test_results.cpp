@@ -63,7 +63,8 @@ struct Pupil {
     {
         keepResults(*form, {"emtest", "--results", folder});
         showForm(*form);
-        QApplication::setActiveWindow(form.get());
+        form->activateWindow();
+        QTest::qWaitForWindowActive(form.get());
         name = form->findChild<QLineEdit*>("PupilName");
         group = form->findChild<QLineEdit*>("PupilForm");
         line = form->findChild<QLabel*>("PupilLine");
