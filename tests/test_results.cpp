@@ -64,7 +64,8 @@ struct Pupil {
         keepResults(*form, {"emtest", "--results", folder});
         showForm(*form);
         form->activateWindow();
-        QTest::qWaitForWindowActive(form.get());
+        if (!QTest::qWaitForWindowActive(form.get()))
+            QFAIL("the window did not become active");
         name = form->findChild<QLineEdit*>("PupilName");
         group = form->findChild<QLineEdit*>("PupilForm");
         line = form->findChild<QLabel*>("PupilLine");
