@@ -705,7 +705,7 @@ class Session:
 
     def type_text(self, text):
         """Types `text` into the control with the focus, any alphabet."""
-        self._xdotool("type", "--clearmodifiers", "--delay", "20", text)
+        self._xdotool("type", "--clearmodifiers", "--delay", "40", text)
 
     def _xdotool(self, *args):
         subprocess.run(["xdotool"] + list(args), env=self.env, check=True, timeout=20,
