@@ -6,9 +6,10 @@ configuration of the test's own, serving a drop box to a Samba user, in a
 network namespace of the test's own (its loopback, port 445, no other
 server in the way); the share mounted through FUSE by smbnetfs, as this
 kernel has no CIFS; the pupil's program run as an unprivileged user. The
-server is stopped in the middle of a test and started again: the record is
-kept on the pupil's computer meanwhile and delivered, once, by the next
-start."""
+server is stopped in the middle of a test and started again, and frozen in
+the middle of another: the record is kept on the pupil's computer meanwhile,
+the grade screen waits for no server, and the next start delivers the
+record, once."""
 
 import os
 import shutil
@@ -88,6 +89,12 @@ class Samba:
         self.log.close()
         wait_for(lambda: not self.listening(), "smbd to stop")
 
+    def freeze(self):
+        os.killpg(self.smbd.pid, signal.SIGSTOP)
+
+    def thaw(self):
+        os.killpg(self.smbd.pid, signal.SIGCONT)
+
     def mount(self):
         env = dict(os.environ, HOME=os.path.join(self.dir, "client"))
         self.smbnetfs = subprocess.Popen(["nsenter", "--net=" + self.net, "--", "smbnetfs", self.mount_point, "-f",
@@ -102,6 +109,7 @@ class Samba:
             self.smbnetfs.terminate()
             self.smbnetfs.wait(timeout=30)
         if self.smbd and self.smbd.poll() is None:
+            self.thaw()
             self.stop()
         self.holder.kill()
         self.holder.wait()
@@ -173,6 +181,23 @@ class SmbShare(unittest.TestCase):
         whole, other = pupils.records(self.samba.share)
         self.assertEqual(sorted(whole.values()), ["Второй Ученик", "Первый Ученик"])
         self.assertEqual(other, [])
+
+        # A server that hangs (frozen: the connection open, no answer): the
+        # grade screen does not wait for it, and says so. The program ends
+        # while its write hangs; the next start delivers the record, once,
+        # whatever the hung write left in the share.
+        third = self.work.pupil("third")
+        process = third.start("--results", folder, "--name", "Третий Ученик", "--before-grade", flag + "3")
+        self.samba.freeze()
+        open(flag + "3", "w").close()
+        said = pupils.finish(process)
+        self.assertEqual(said, "сохранено на этом компьютере: папка %s не отвечает" % folder)
+        self.assertEqual(len(third.kept()), 1)
+        self.samba.thaw()
+        wait_for(lambda: third.next_start(folder) == "kept:", "the kept record delivered", timeout=60)
+        self.assertEqual(third.next_start(folder), "kept:")
+        whole, _ = pupils.records(self.samba.share)
+        self.assertEqual(sorted(whole.values()), ["Второй Ученик", "Первый Ученик", "Третий Ученик"])
 
 
 if __name__ == "__main__":
