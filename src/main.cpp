@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "messages.h"
-#include "results/pupil_results.h"
 #include "window/appearance.h"
 #include "window/form1.h"
 #include "window/placement.h"
