@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "messages.h"
+#include "results/pupil_results.h"
 #include "window/appearance.h"
 #include "window/form1.h"
 #include "window/placement.h"
-#include "results/pupil_results.h"
 #ifdef Q_OS_WASM
 #include "web/page_mirror.h"
 #include "web/page_pictures.h"
