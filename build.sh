@@ -29,10 +29,12 @@ build_packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libxkbc
 # tests, a Wayland compositor for their Wayland runs (the toolkit's Wayland
 # plugin is fetched by those tests, not installed), the accessibility bus and
 # its client, the picture renderer, a system call tracer, the packaging
-# and licence checkers, and mmdebstrap (which checks the archive's keys with
-# gpg) for the Debian 13 root the Debian packages are built in too.
+# and licence checkers, mmdebstrap (which checks the archive's keys with
+# gpg) for the Debian 13 root the Debian packages are built in too, and a
+# Samba server with the FUSE client that mounts its share as a results
+# folder (util-linux and iproute2 put it in a network namespace).
 test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox weston dbus-x11 dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi
-               librsvg2-bin strace
+               librsvg2-bin strace samba smbnetfs util-linux iproute2
                desktop-file-utils appstream devscripts binutils-mingw-w64-x86-64 file
                reuse lintian debhelper dpkg-dev build-essential mmdebstrap gpg)
 # What making the Debian packages needs besides debian/control's
@@ -158,18 +160,22 @@ test)
     run_tests "Linux tests" "${ctest[@]}" --test-dir build-test -LE web
     # The offscreen suite again, the soak included, built with AddressSanitizer,
     # UndefinedBehaviorSanitizer and LeakSanitizer; any report fails the test.
-    # Left out: the real-window tests (slow under the sanitizers) and the
-    # picture render check, which runs none of the program's code. The soak's
+    # Left out: the real-window tests (slow under the sanitizers), the
+    # results folder tests (as root, tens of programs at once: their courier
+    # thread's code is test_results's here) and the picture render check,
+    # which runs none of the program's code. The soak's
     # main run is shorter here: every event costs about six times as much.
     quiet_build build-asan -DCMAKE_BUILD_TYPE=Debug -DEMTEST_SANITIZE=ON -DEMTEST_WERROR=ON
     EMTEST_SOAK_EVENTS=5000 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_tests "Tests under ASan and UBSan" "${ctest[@]}" --test-dir build-asan/tests \
-        -LE e2e -E '^(e2e_.*|pictures_render_again)$'
-    # The same suite built with ThreadSanitizer. The program starts no thread
-    # of its own, but Qt does: the JPEG decoder scales each picture on Qt's
-    # thread pool (on every platform, so in these offscreen tests too), and
-    # under X Qt reads events on a thread of its own (QXcbEventQueue) and
-    # talks to the accessibility bus on another; the program's message
+        -LE 'e2e|root' -E '^(e2e_.*|pictures_render_again)$'
+    # The same suite built with ThreadSanitizer. The program starts one
+    # thread of its own, where the school keeps results: the one that takes
+    # them to the folder (test_results runs it). Qt starts more: the JPEG
+    # decoder scales each picture on Qt's thread pool (on every platform, so
+    # in these offscreen tests too), and under X Qt reads events on a thread
+    # of its own (QXcbEventQueue) and talks to the accessibility bus on
+    # another; the program's message
     # handler may be called on any of them. Any report fails the test. Qt is
     # not built with TSan and its locks are invisible to it, so what Qt's own
     # code does with memory is left out; the program's is all checked.
@@ -184,7 +190,7 @@ test)
     fi
     EMTEST_SOAK_EVENTS=2000 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1 \
         run_tests "Tests under TSan" "${tsan_run[@]}" "${ctest[@]}" --test-dir build-tsan/tests \
-        -LE e2e -E '^(e2e_.*|pictures_render_again)$'
+        -LE 'e2e|root' -E '^(e2e_.*|pictures_render_again)$'
     # The Windows program: its file read back, and the real-window tests, the
     # installer and the uninstaller under Wine.
     build_windows -DBUILD_TESTING=ON -DEMTEST_WHOLE_SUITE=ON -DEMTEST_LINUX_PROGRAM="$PWD/build-test/src/emtest"

@@ -306,6 +306,10 @@ void TestResults::keyboardAndScreenReader()
 void TestResults::recordOfAWholeTest()
 {
     QTemporaryDir folder;
+    // The account as the environment gives it, control characters and all:
+    // the record holds what a journal takes.
+    const QByteArray user = qgetenv("USER");
+    qputenv("USER", "ученик\t07");
     Pupil pupil(folder.path());
     QVERIFY(pupil.enter("Кузнецова Мария", "10 «А»"));
     QString answers = keyOf(Level::Medium);
@@ -319,7 +323,8 @@ void TestResults::recordOfAWholeTest()
     QVERIFY(record->when >= before && record->when <= QDateTime::currentDateTime());
     QCOMPARE(record->when.offsetFromUtc(), QDateTime::currentDateTime().offsetFromUtc());
     QCOMPARE(record->computer, QSysInfo::machineHostName());
-    QVERIFY(!record->account.isEmpty());
+    QCOMPARE(record->account, QString("ученик07"));
+    qputenv("USER", user);
     QCOMPARE(record->version, QString(EMTEST_VERSION));
     QCOMPARE(record->level, Level::Medium);
     QCOMPARE(record->right, 8);

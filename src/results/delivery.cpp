@@ -83,11 +83,14 @@ QString folderProblem(const QString& folder, const QString& systemSays, bool ful
     const QStorageInfo storage(folder);
     if (storage.isValid() && storage.isReadOnly())
         return QStringLiteral("папка ") + shown + QStringLiteral(" только для чтения");
-    if (full || (storage.isValid() && storage.bytesAvailable() < kLargestRecord))
+    // (Some file systems tell no sizes at all: a share through smbnetfs
+    // says 0 bytes of 0 are free.)
+    if (full || (storage.isValid() && storage.bytesTotal() > 0 && storage.bytesAvailable() < kLargestRecord))
         return QStringLiteral("в папке ") + shown + QStringLiteral(" нет места");
     if (!info.isWritable())
         return QStringLiteral("нет права записи в папку ") + shown;
-    return QStringLiteral("папка ") + shown + QStringLiteral(" не принимает запись (") + systemSays + u')';
+    // A share whose server is off or out of reach, most often.
+    return QStringLiteral("папка ") + shown + QStringLiteral(" недоступна (") + systemSays + u')';
 }
 
 FolderWrite writeNewFile(const QString& folder, const QString& name, const QByteArray& bytes)

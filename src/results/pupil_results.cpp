@@ -14,11 +14,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QSysInfo>
 #include <QTimer>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -47,14 +49,26 @@ QString accountName()
 #endif
 }
 
+// A name from the system, as a record may hold it: the environment and
+// the host name may hold anything, and a record that the journal would not
+// take would never leave the outbox.
+QString plain(const QString& text)
+{
+    QString kept;
+    for (const QChar c : text)
+        if (c.category() != QChar::Other_Control)
+            kept += c;
+    return kept.left(100);
+}
+
 Record recordOf(const TestEvent& event, const PupilFields& fields)
 {
     Record record;
     record.when = QDateTime::currentDateTime();
     record.pupil = fields.confirmedName;
     record.form = fields.confirmedForm;
-    record.computer = QSysInfo::machineHostName();
-    record.account = accountName();
+    record.computer = plain(QSysInfo::machineHostName());
+    record.account = plain(accountName());
     record.version = QStringLiteral(EMTEST_VERSION);
     record.level = event.level;
     record.grade = event.grade;
@@ -83,8 +97,10 @@ struct Courier {
     std::mutex mutex;
     std::condition_variable changed;
     struct Job {
-        QString name;     // empty: only what the outbox holds
-        QByteArray bytes; // where the outbox could not keep the record
+        QString name; // empty: only what the outbox holds
+        // Where the outbox could not keep the record: the record itself.
+        std::optional<Record> record;
+        QByteArray bytes;
     };
     std::deque<Job> jobs;
     bool busy = false;
@@ -94,6 +110,7 @@ struct Courier {
     // Records the outbox could not keep: tried again with each job.
     struct Held {
         QString original, name;
+        Record record;
         QByteArray bytes;
     };
     QList<Held> held; // the thread's own
@@ -136,12 +153,15 @@ struct Courier {
 
     Report deliver(const Job& job)
     {
-        if (!job.bytes.isEmpty())
-            held.append({job.name, job.name, job.bytes});
+        if (job.record)
+            held.append({job.name, job.name, *job.record, job.bytes});
         const DeliveryRound round = deliverOutbox(outbox, folder);
         Report report{job.name, round.delivered.contains(job.name), round.problem, round.setAside};
         // The held records after the kept ones, while the folder takes them.
-        for (qsizetype i = 0; report.problem.isEmpty() && i < held.size();) {
+        // A name taken (by a cut-short file) is tried again under a new one,
+        // a few times.
+        int tries = 0;
+        for (qsizetype i = 0; report.problem.isEmpty() && i < held.size() && tries < 3 * held.size(); ++tries) {
             Held& h = held[i];
             const FolderWrite write = writeNewFile(folder, h.name, h.bytes);
             switch (write.outcome) {
@@ -157,9 +177,20 @@ struct Courier {
                 report.problem = write.problem;
                 [[fallthrough]];
             case FolderWrite::Outcome::NameTaken:
-                h.name = recordFileName(*parseRecord(h.bytes).record);
+                h.name = recordFileName(h.record);
                 break;
             }
+        }
+        // A kept record that this round did not deliver and that is no
+        // longer kept went with another program's round; one set aside
+        // was not whole (which the program's own records never are).
+        if (!job.name.isEmpty() && !job.record && !report.written && report.problem.isEmpty()) {
+            const bool setAside = std::any_of(round.setAside.cbegin(), round.setAside.cend(),
+                                              [&job](const QString& s) { return s.startsWith(job.name); });
+            if (setAside)
+                report.problem = QStringLiteral("запись испорчена");
+            else
+                report.written = !QFileInfo::exists(QDir(outbox).filePath(job.name));
         }
         return report;
     }
@@ -188,7 +219,10 @@ public:
         // tried. A local file, written in a moment.
         keptProblem = keepInOutbox(courier->outbox, current, bytes);
         written = false;
-        courier->post({current, keptProblem.isEmpty() ? QByteArray() : bytes});
+        if (keptProblem.isEmpty())
+            courier->post({current, std::nullopt, {}});
+        else
+            courier->post({current, record, bytes});
         showPupilLine(fields, QString());
         const QString waitedFor = current;
         QTimer::singleShot(kFolderPatienceMs, this, [this, waitedFor] {
@@ -253,7 +287,7 @@ void keepResults(Form1& window, const QStringList& arguments)
     std::thread([courier] { courier->run(); }).detach();
 
     // What earlier runs kept goes first.
-    courier->post({});
+    courier->post({{}, std::nullopt, {}});
     watchTests(window, [results](const TestEvent& event) {
         if (event.kind == TestEvent::Kind::Graded)
             results->graded(event);

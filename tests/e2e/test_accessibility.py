@@ -16,12 +16,15 @@ import xsession as xs  # noqa: E402
 PROGRAM = xs.program_from_argv()
 
 
-class ScreenReader(unittest.TestCase):
+class AccessibleTree(unittest.TestCase):
+    """The program on the accessibility bus; the tests read its tree."""
+    program_env = None
+
     @classmethod
     def setUpClass(cls):
         import pyatspi
         cls.pyatspi = pyatspi
-        cls.session = xs.Session(PROGRAM, accessibility=True).__enter__()
+        cls.session = xs.Session(PROGRAM, accessibility=True, program_env=cls.program_env).__enter__()
         try:
             desktop = pyatspi.Registry.getDesktop(0)
             apps = cls.session.wait_for(lambda: [a for a in desktop if a and a.name == "emtest"], "the program on the bus")
@@ -41,11 +44,12 @@ class ScreenReader(unittest.TestCase):
     def all(self, role):
         """The controls of a role; the window creates all of them once, so
         the tree is read once."""
-        if ScreenReader._by_role is None:
-            ScreenReader._by_role = {}
+        cls = type(self)
+        if cls._by_role is None:
+            cls._by_role = {}
             for o in self.pyatspi.findAllDescendants(self.window, lambda o: True):
-                ScreenReader._by_role.setdefault(o.getRoleName(), []).append(o)
-        return ScreenReader._by_role.get(role, [])
+                cls._by_role.setdefault(o.getRoleName(), []).append(o)
+        return cls._by_role.get(role, [])
 
     def one(self, role, name):
         found = [o for o in self.all(role) if o.name == name]
@@ -87,8 +91,8 @@ class ScreenReader(unittest.TestCase):
         # and AT-SPI lists them bottom-up. Image1 is always shown.
         return shown[-1]
 
-    # -- the tests ----------------------------------------------------------
 
+class ScreenReader(AccessibleTree):
     def test_a_controls_at_start(self):
         ps = self.pyatspi
         self.assertEqual((self.window.getRoleName(), self.window.name), ("filler", xs.CAPTION))

@@ -707,6 +707,10 @@ class Session:
         for k in keys:
             self._xdotool("key", "--clearmodifiers", k)
 
+    def type_text(self, text):
+        """Types `text` into the control with the focus, any alphabet."""
+        self._xdotool("type", "--clearmodifiers", "--delay", "40", text)
+
     def _xdotool(self, *args):
         subprocess.run(["xdotool"] + list(args), env=self.env, check=True, timeout=20,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

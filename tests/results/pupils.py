@@ -27,7 +27,7 @@ def require_root(what):
     """These tests mount file systems and change users: as root only (CI
     runs as root). Elsewhere they say so and end as not run."""
     if os.geteuid() != 0:
-        print("NOT RUN: %s needs root (mounts and another user); CI runs it as root" % what, flush=True)
+        print("NOT RUN: %s: need root, to mount file systems and run the program as another user (CI runs them as root)" % what, flush=True)
         sys.exit(NEEDS_ROOT)
 
 
