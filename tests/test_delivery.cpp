@@ -30,7 +30,7 @@ QByteArray recordAt(int minute, const QString& pupil = QStringLiteral("Петр�
     r.version = QStringLiteral("1.0.0.0");
     r.level = Level::Simple;
     for (int n = 1; n <= kQuestionsPerLevel; ++n)
-        r.answers << RecordAnswer{n, AnswerLetter::A, AnswerLetter::A, true, QStringLiteral("вопрос")};
+        r.answers << GivenAnswer{n, AnswerLetter::A, AnswerLetter::A, true, QStringLiteral("вопрос")};
     r.right = 10;
     r.grade = 3;
     return recordCsv(r);

@@ -63,7 +63,7 @@ Record record(const QString& pupil, const QString& form, const QDateTime& when, 
     r.right = right;
     r.grade = grade;
     for (int n = 1; n <= kQuestionsPerLevel; ++n) {
-        RecordAnswer a;
+        GivenAnswer a;
         a.number = n;
         a.correct = AnswerLetter(n % 4);
         a.right = n <= right;

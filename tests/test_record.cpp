@@ -27,7 +27,7 @@ Record sample()
     r.version = QStringLiteral("1.0.0.0");
     r.level = Level::Simple;
     for (int n = 1; n <= kQuestionsPerLevel; ++n) {
-        RecordAnswer a;
+        GivenAnswer a;
         a.number = n;
         a.correct = AnswerLetter((n * 3) % 4);
         a.given = n <= 8 ? a.correct : AnswerLetter((n + 1) % 4); // 8 right
@@ -54,8 +54,8 @@ void compareRecords(const Record& read, const Record& written)
     QCOMPARE(read.right, written.right);
     QCOMPARE(read.answers.size(), written.answers.size());
     for (qsizetype i = 0; i < read.answers.size(); ++i) {
-        const RecordAnswer& a = read.answers[i];
-        const RecordAnswer& b = written.answers[i];
+        const GivenAnswer& a = read.answers[i];
+        const GivenAnswer& b = written.answers[i];
         QCOMPARE(a.number, b.number);
         QCOMPARE(a.given, b.given);
         QCOMPARE(a.correct, b.correct);
@@ -105,7 +105,7 @@ void TestRecord::roundTrip_data()
     r = sample();
     r.when = QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59), QTimeZone(-(9 * 3600 + 30 * 60)));
     r.level = Level::Hard;
-    for (RecordAnswer& a : r.answers) {
+    for (GivenAnswer& a : r.answers) {
         a.given.reset(); // no option selected anywhere
         a.right = false;
     }
@@ -158,7 +158,7 @@ void TestRecord::bytesAsASpreadsheetReadsThem()
         "1;D;D;да;'=cmd|' /C calc'!A0",
     };
     for (int n = 2; n <= 10; ++n) {
-        const RecordAnswer& a = r.answers[n - 1];
+        const GivenAnswer& a = r.answers[n - 1];
         const QString given = a.given ? QString(QChar('A' + int(*a.given))) : QString();
         expected << QStringLiteral("%1;%2;%3;%4;Вопрос %1…")
                         .arg(n)

@@ -331,7 +331,7 @@ void TestResults::recordOfAWholeTest()
     QCOMPARE(record->grade, 4); // as the grade picture in view
     QCOMPARE(pictureInView(*pupil.form), kFirstGradePicture + 4 - 2);
     QString given, judged;
-    for (const RecordAnswer& a : record->answers) {
+    for (const GivenAnswer& a : record->answers) {
         given += QChar('A' + int(*a.given));
         judged += a.right ? 'G' : 'R';
         QCOMPARE(a.question, QString::fromUtf16(question(Level::Medium, a.number)->text.data(),

@@ -155,7 +155,7 @@ void showAnswers(QWidget* parent, const JournalRow& row)
     answers->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     answers->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (int i = 0; i < r.answers.size(); ++i) {
-        const RecordAnswer& a = r.answers[i];
+        const GivenAnswer& a = r.answers[i];
         const QString cells[] = {QString::number(a.number), a.question,
                                  a.given ? letter(*a.given) : QStringLiteral("нет ответа"), letter(a.correct),
                                  a.right ? QStringLiteral("верно") : QStringLiteral("неверно")};

@@ -73,8 +73,7 @@ Record recordOf(const TestEvent& event, const PupilFields& fields)
     record.level = event.level;
     record.grade = event.grade;
     record.right = event.right;
-    for (const GivenAnswer& a : event.answers)
-        record.answers << RecordAnswer{a.number, a.given, a.correct, a.right, a.question};
+    record.answers = event.answers;
     return record;
 }
 

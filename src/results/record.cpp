@@ -238,7 +238,7 @@ QByteArray recordCsv(const Record& record)
     text += line({kGrade, QString::number(record.grade)});
     text += line({kRight, QString::number(record.right), QString::number(kQuestionsPerLevel)});
     text += line(kAnswerColumns);
-    for (const RecordAnswer& a : record.answers)
+    for (const GivenAnswer& a : record.answers)
         text += line({QString::number(a.number), a.given ? letterText(*a.given) : QString(), letterText(a.correct),
                       a.right ? kYes : kNo, a.question});
     text += line({kEnd, QString::number(record.answers.size())});
@@ -322,7 +322,7 @@ ReadRecord parseRecord(const QByteArray& bytes)
     int rightFound = 0;
     for (int n = 1; n <= kQuestionsPerLevel; ++n) {
         const QStringList& fields = lines[headLines + n - 1];
-        RecordAnswer answer;
+        GivenAnswer answer;
         const std::optional<AnswerLetter> correct = letterFrom(fields.value(2));
         const bool noneGiven = fields.value(1).isEmpty();
         answer.given = letterFrom(fields.value(1));

@@ -32,6 +32,7 @@
 // never taken as whole.
 
 #include "content/questions.h"
+#include "flow/attempt_report.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -39,14 +40,6 @@
 #include <QString>
 
 #include <optional>
-
-struct RecordAnswer {
-    int number = 0;                    // 1..10
-    std::optional<AnswerLetter> given; // none where no option was selected
-    AnswerLetter correct = AnswerLetter::A;
-    bool right = false;
-    QString question; // the question's text
-};
 
 struct Record {
     QDateTime when; // local time with its offset from UTC
@@ -58,7 +51,7 @@ struct Record {
     Level level = Level::Simple;
     int grade = 0; // 2..5
     int right = 0; // right answers of kQuestionsPerLevel
-    QList<RecordAnswer> answers; // kQuestionsPerLevel of them, in question order
+    QList<GivenAnswer> answers; // kQuestionsPerLevel of them, in question order
 };
 
 // The file's bytes.
