@@ -22,6 +22,14 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# What one commit makes is the same, byte for byte, wherever, whenever and by
+# whomever it is built: where a file carries a date, it is the commit's, which
+# SOURCE_DATE_EPOCH gives the tools (tools/source_commit.sh reads it from git,
+# or from a source archive).
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && commit=$(tools/source_commit.sh .); then
+    export SOURCE_DATE_EPOCH=${commit#* }
+fi
+
 # What building needs.
 build_packages=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libfontconfig-dev fonts-paratype scdoc)
 # What the tests need besides: a real X server and input for the window
@@ -40,9 +48,9 @@ test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox weston dbus-x11 
 package_packages=(dpkg-dev build-essential)
 # The Windows program: Debian's MinGW-w64 cross compiler (posix threads, which
 # the toolkit needs), what building Qt from Debian's source takes, and the
-# installer and archive makers.
+# installer maker.
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-                  binutils-mingw-w64-x86-64 perl xz-utils dpkg-dev python3 nsis zip)
+                  binutils-mingw-w64-x86-64 perl xz-utils dpkg-dev python3 nsis)
 # Its tests: Wine inside Xvfb, and a reader of Windows program files.
 windows_test_packages=(wine wine64 python3-pefile xvfb xauth xdotool x11-utils imagemagick openbox)
 # The web page: Debian's emscripten, and what building Qt from Debian's source
@@ -202,16 +210,20 @@ package)
     # The source package from this tree, then the binary packages from it by
     # dpkg-buildpackage -us -uc -b, which runs the offscreen suite again.
     packaging/debian_package.sh . build-package/packages
+    cat build-package/packages/SHA256SUMS
     ;;
 windows)
     install_missing "${build_packages[@]}" "${windows_packages[@]}"
     build_windows -DBUILD_TESTING=OFF
     ls -l build-windows/packages/
+    cat build-windows/packages/SHA256SUMS
     ;;
 web)
     install_missing "${build_packages[@]}" "${web_packages[@]}"
     build_web
     ls -l build-web/site/ build-web/emtest.html build-web/emtest-*-scorm*.zip
+    grep -v '  site/' build-web/SHA256SUMS
+    echo "and those of the $(grep -c '  site/' build-web/SHA256SUMS) files of site/: build-web/SHA256SUMS"
     ;;
 bench)
     # Start-up, memory, the time from a click to its frame on the screen and

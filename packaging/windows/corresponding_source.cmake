@@ -25,7 +25,14 @@ endif()
 if(NOT GIT OR not_git)
     message(WARNING "${SOURCE_DIR} is not a git checkout (or git is missing): "
                     "emtest-${VERSION}-source.tar.xz is not made; ship the source this was built from with the packages")
-    set(EMTEST_COMMIT "unknown (not built from a git checkout)")
+    # A source archive made by git archive knows its commit.
+    execute_process(COMMAND sh ${SOURCE_DIR}/tools/source_commit.sh ${SOURCE_DIR}
+        OUTPUT_VARIABLE EMTEST_COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE no_commit)
+    if(no_commit)
+        set(EMTEST_COMMIT "unknown (not built from a git checkout)")
+    else()
+        string(REGEX REPLACE " .*" "" EMTEST_COMMIT "${EMTEST_COMMIT}")
+    endif()
     file(REMOVE ${archive} ${STAMP})
 else()
     execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} status --porcelain --untracked-files=no
