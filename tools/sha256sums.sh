@@ -9,5 +9,5 @@
 set -eu
 cd "$1"
 shift
-find "$@" -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort | xargs -d '\n' sha256sum -- >SHA256SUMS.part
+find "$@" -type f ! -name SHA256SUMS ! -name SHA256SUMS.part | sed 's|^\./||' | LC_ALL=C sort | xargs -d '\n' sha256sum -- >SHA256SUMS.part
 mv SHA256SUMS.part SHA256SUMS
