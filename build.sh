@@ -36,12 +36,15 @@ build_packages=(cmake ninja-build g++ qt6-base-dev libxkbcommon-dev libfontconfi
 # tests, a Wayland compositor for their Wayland runs (the toolkit's Wayland
 # plugin is fetched by those tests, not installed), the accessibility bus and
 # its client, the picture renderer, a system call tracer, the packaging
-# and licence checkers, and mmdebstrap (which checks the archive's keys with
-# gpg) for the Debian 13 root the Debian packages are built in too.
+# and licence checkers, mmdebstrap (which checks the archive's keys with
+# gpg) for the Debian 13 root the Debian packages are built in too, and for
+# the build made again: faketime, the locales' sources, and diffoscope
+# without the many tools it recommends (unzip it uses for .zip files).
 test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox weston dbus-x11 dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi
                librsvg2-bin strace
                desktop-file-utils appstream devscripts binutils-mingw-w64-x86-64 file
-               reuse lintian debhelper dpkg-dev build-essential mmdebstrap gpg)
+               reuse lintian debhelper dpkg-dev build-essential mmdebstrap gpg
+               faketime locales diffoscope-minimal unzip)
 # What making the Debian packages needs besides debian/control's
 # Build-Depends: dpkg-buildpackage, and build-essential, which it checks for
 # with them.
@@ -159,8 +162,9 @@ test)
     command -v npm >/dev/null || install_missing npm
     # The Linux program and its suite.
     # Its web page tests (label web) run once the page is built, at the end.
-    quiet_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON -DEMTEST_WEB_DIR="$PWD/build-web"
-    run_tests "Linux tests" "${ctest[@]}" --test-dir build-test -LE web
+    quiet_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON -DEMTEST_WEB_DIR="$PWD/build-web" \
+        -DEMTEST_WINDOWS_DIR="$PWD/build-windows"
+    run_tests "Linux tests" "${ctest[@]}" --test-dir build-test -LE 'web|rebuild'
     # The offscreen suite again, the soak included, built with AddressSanitizer,
     # UndefinedBehaviorSanitizer and LeakSanitizer; any report fails the test.
     # Left out: the real-window tests (slow under the sanitizers) and the
@@ -199,6 +203,11 @@ test)
     # look, a whole test through the accessibility tree, no WebGL.
     build_web
     run_tests "Web page tests in Chromium" "${ctest[@]}" --test-dir build-test -L web
+    # The Debian packages, the Windows and the web build, all made again from
+    # this commit in another folder, at another time, zone, locale, umask and
+    # processor count, and compared with those: the same bytes
+    # (tests/reproducible/; what differs in build-test/tests/reproducible/).
+    run_tests "Built again: the same bytes" "${ctest[@]}" --test-dir build-test -L rebuild
     ;;
 package)
     install_missing "${package_packages[@]}"
