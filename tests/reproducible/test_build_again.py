@@ -58,6 +58,8 @@ SKIP = 77
 # 2001-02-03 04:05:06 UTC: long before any commit, so no tool could clamp it.
 OLD_FILE_TIME = 981173106
 DIFF_LINES = 40
+# A compressed payload differs all along: its report is cut there.
+REPORT_BYTES = 8 << 20
 
 
 def run(command, log, **options):
@@ -207,7 +209,8 @@ def diffoscope(kind, a, b, name, work):
     out = os.path.join(folder, "%s-%s.txt" % (kind, name.replace("/", "_")))
     started = time.monotonic()
     try:
-        subprocess.run(["diffoscope", "--text", out, a, b], capture_output=True, timeout=1200)
+        subprocess.run(["diffoscope", "--text", out, "--max-text-report-size", str(REPORT_BYTES), a, b],
+                       capture_output=True, timeout=1200)
     except subprocess.TimeoutExpired:
         return ["    (diffoscope took more than 20 minutes: %s is what it wrote)" % out]
     with open(out, errors="replace") as f:
