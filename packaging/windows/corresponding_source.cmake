@@ -82,4 +82,13 @@ file(STRINGS ${QT_PREFIX}/debian-patches.txt debian_patches)
 list(JOIN debian_patches "\n        " QT_DEBIAN_PATCHES)
 execute_process(COMMAND dpkg-query -W -f=\${Version} g++-mingw-w64-x86-64-posix
     OUTPUT_VARIABLE MINGW_VERSION OUTPUT_STRIP_TRAILING_WHITESPACE)
+# The packages whose versions shape the files' bytes: the compiler, linker and
+# C runtime, the host toolkit's code generators (rcc, moc), the installer
+# maker, and the makers of the .zip (Python and its zlib) and of the source
+# archive (git and xz).
+execute_process(COMMAND dpkg-query -W "-f=\${Package} \${Version}\n"
+        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev qt6-base-dev nsis
+        python3 zlib1g git xz-utils cmake ninja-build
+    OUTPUT_VARIABLE BUILD_PACKAGES OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REPLACE "\n" "\n    " BUILD_PACKAGES "${BUILD_PACKAGES}")
 configure_file(${README_TEMPLATE} ${PACKAGES}/README-source.txt @ONLY NEWLINE_STYLE CRLF)
