@@ -124,7 +124,9 @@ def second_environment(locale_dir):
     env = {k: v for k, v in os.environ.items()
            if k not in ("SOURCE_DATE_EPOCH", "CMAKE_BUILD_PARALLEL_LEVEL", "DEB_BUILD_OPTIONS", "MAKEFLAGS")
            and not k.startswith("LC_")}
-    env.update(TZ="Pacific/Kiritimati", LOCPATH=locale_dir, LANG="ru_RU.UTF-8", LC_ALL="ru_RU.UTF-8",
+    # UTC+14 (the POSIX form, which needs no time zone data): another date
+    # than UTC's for most of the day.
+    env.update(TZ="<+14>-14", LOCPATH=locale_dir, LANG="ru_RU.UTF-8", LC_ALL="ru_RU.UTF-8",
                LANGUAGE="ru", USER="emtest-again", LOGNAME="emtest-again")
     return env
 
