@@ -22,6 +22,14 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# What one commit makes is the same, byte for byte, wherever, whenever and by
+# whomever it is built: where a file carries a date, it is the commit's, which
+# SOURCE_DATE_EPOCH gives the tools (tools/source_commit.sh reads it from git,
+# or from a source archive).
+if [ -z "${SOURCE_DATE_EPOCH:-}" ] && commit=$(tools/source_commit.sh .); then
+    export SOURCE_DATE_EPOCH=${commit#* }
+fi
+
 # What building needs (the toolkit's Russian words, for the journal's file and
 # print dialogs, are built in from qt6-translations-l10n).
 build_packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libxkbcommon-dev libfontconfig-dev fonts-paratype scdoc)
@@ -30,22 +38,25 @@ build_packages=(cmake ninja-build g++ qt6-base-dev qt6-translations-l10n libxkbc
 # plugin is fetched by those tests, not installed), the accessibility bus and
 # its client, the picture renderer, a system call tracer, the packaging
 # and licence checkers, mmdebstrap (which checks the archive's keys with
-# gpg) for the Debian 13 root the Debian packages are built in too, and a
+# gpg) for the Debian 13 root the Debian packages are built in too, a
 # Samba server with the FUSE client that mounts its share as a results
-# folder (util-linux and iproute2 put it in a network namespace).
+# folder (util-linux and iproute2 put it in a network namespace), and for
+# the build made again: faketime, the locales' sources, and diffoscope
+# without the many tools it recommends (unzip it uses for .zip files).
 test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox weston dbus-x11 dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi
                librsvg2-bin strace samba smbnetfs util-linux iproute2
                desktop-file-utils appstream devscripts binutils-mingw-w64-x86-64 file
-               reuse lintian debhelper dpkg-dev build-essential mmdebstrap gpg)
+               reuse lintian debhelper dpkg-dev build-essential mmdebstrap gpg
+               faketime locales diffoscope-minimal unzip)
 # What making the Debian packages needs besides debian/control's
 # Build-Depends: dpkg-buildpackage, and build-essential, which it checks for
 # with them.
 package_packages=(dpkg-dev build-essential)
 # The Windows program: Debian's MinGW-w64 cross compiler (posix threads, which
 # the toolkit needs), what building Qt from Debian's source takes, and the
-# installer and archive makers.
+# installer maker.
 windows_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-                  binutils-mingw-w64-x86-64 perl xz-utils dpkg-dev python3 nsis zip)
+                  binutils-mingw-w64-x86-64 perl xz-utils dpkg-dev python3 nsis)
 # Its tests: Wine inside Xvfb, and a reader of Windows program files.
 windows_test_packages=(wine wine64 python3-pefile xvfb xauth xdotool x11-utils imagemagick openbox)
 # The web page: Debian's emscripten, and what building Qt from Debian's source
@@ -156,8 +167,8 @@ test)
     # that is missing stops configuring (EMTEST_WHOLE_SUITE).
     # Its web page tests (label web) run once the page is built, at the end.
     quiet_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMTEST_WERROR=ON -DEMTEST_WHOLE_SUITE=ON \
-        -DEMTEST_WEB_DIR="$PWD/build-web"
-    run_tests "Linux tests" "${ctest[@]}" --test-dir build-test -LE web
+        -DEMTEST_WEB_DIR="$PWD/build-web" -DEMTEST_WINDOWS_DIR="$PWD/build-windows"
+    run_tests "Linux tests" "${ctest[@]}" --test-dir build-test -LE 'web|rebuild'
     # The offscreen suite again, the soak included, built with AddressSanitizer,
     # UndefinedBehaviorSanitizer and LeakSanitizer; any report fails the test.
     # Left out: the real-window tests (slow under the sanitizers), the
@@ -200,6 +211,11 @@ test)
     # look, a whole test through the accessibility tree, no WebGL.
     build_web
     run_tests "Web page tests in Chromium" "${ctest[@]}" --test-dir build-test -L web
+    # The Debian packages, the Windows and the web build, all made again from
+    # this commit in another folder, at another time, zone, locale, umask and
+    # processor count, and compared with those: the same bytes
+    # (tests/reproducible/; what differs in build-test/tests/reproducible/).
+    run_tests "Built again: the same bytes" "${ctest[@]}" --test-dir build-test -L rebuild
     ;;
 package)
     install_missing "${package_packages[@]}"
@@ -211,16 +227,20 @@ package)
     # The source package from this tree, then the binary packages from it by
     # dpkg-buildpackage -us -uc -b, which runs the offscreen suite again.
     packaging/debian_package.sh . build-package/packages
+    cat build-package/packages/SHA256SUMS
     ;;
 windows)
     install_missing "${build_packages[@]}" "${windows_packages[@]}"
     build_windows -DBUILD_TESTING=OFF
     ls -l build-windows/packages/
+    cat build-windows/packages/SHA256SUMS
     ;;
 web)
     install_missing "${build_packages[@]}" "${web_packages[@]}"
     build_web
     ls -l build-web/site/ build-web/emtest.html build-web/emtest-*-scorm*.zip
+    grep -v '  site/' build-web/SHA256SUMS
+    echo "and those of the $(grep -c '  site/' build-web/SHA256SUMS) files of site/: build-web/SHA256SUMS"
     ;;
 bench)
     # Start-up, memory, the time from a click to its frame on the screen and

@@ -25,7 +25,14 @@ endif()
 if(NOT GIT OR not_git)
     message(WARNING "${SOURCE_DIR} is not a git checkout (or git is missing): "
                     "emtest-${VERSION}-source.tar.xz is not made; ship the source this was built from with the packages")
-    set(EMTEST_COMMIT "unknown (not built from a git checkout)")
+    # A source archive made by git archive knows its commit.
+    execute_process(COMMAND sh ${SOURCE_DIR}/tools/source_commit.sh ${SOURCE_DIR}
+        OUTPUT_VARIABLE EMTEST_COMMIT OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE no_commit)
+    if(no_commit)
+        set(EMTEST_COMMIT "unknown (not built from a git checkout)")
+    else()
+        string(REGEX REPLACE " .*" "" EMTEST_COMMIT "${EMTEST_COMMIT}")
+    endif()
     file(REMOVE ${archive} ${STAMP})
 else()
     execute_process(COMMAND ${GIT} -C ${SOURCE_DIR} status --porcelain --untracked-files=no
@@ -75,4 +82,13 @@ file(STRINGS ${QT_PREFIX}/debian-patches.txt debian_patches)
 list(JOIN debian_patches "\n        " QT_DEBIAN_PATCHES)
 execute_process(COMMAND dpkg-query -W -f=\${Version} g++-mingw-w64-x86-64-posix
     OUTPUT_VARIABLE MINGW_VERSION OUTPUT_STRIP_TRAILING_WHITESPACE)
+# The packages whose versions shape the files' bytes: the compiler, linker and
+# C runtime, the host toolkit's code generators (rcc, moc), the installer
+# maker, and the makers of the .zip (Python and its zlib) and of the source
+# archive (git and xz).
+execute_process(COMMAND dpkg-query -W "-f=\${Package} \${Version}\n"
+        g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev qt6-base-dev nsis
+        python3 zlib1g git xz-utils cmake ninja-build
+    OUTPUT_VARIABLE BUILD_PACKAGES OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(REPLACE "\n" "\n    " BUILD_PACKAGES "${BUILD_PACKAGES}")
 configure_file(${README_TEMPLATE} ${PACKAGES}/README-source.txt @ONLY NEWLINE_STYLE CRLF)

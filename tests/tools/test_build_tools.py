@@ -2,8 +2,9 @@
 # SPDX-FileCopyrightText: 2026 the emtest project
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The build's own tools: the progress display of long steps, the Qt build
-driver that uses it, the test command's exit status, and the apt source list
-that lets the Qt builds fetch Debian's source on any apt set-up."""
+driver that uses it, the test command's exit status, the apt source list
+that lets the Qt builds fetch Debian's source on any apt set-up, and the
+commit a build dates its files by."""
 
 import hashlib
 import io
@@ -23,6 +24,7 @@ REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 PROGRESS = os.path.join(REPO, "tools", "progress.py")
 DEB_SRC = os.path.join(REPO, "tools", "qt", "deb_src_sources.sh")
 BUILD_QT = os.path.join(REPO, "tools", "qt", "build_qt.sh")
+SOURCE_COMMIT = os.path.join(REPO, "tools", "source_commit.sh")
 
 # A stand-in for a ninja build: 6 steps, then a result. Where GATE names a
 # FIFO, it waits there after each step listed in GATED until the test, having
@@ -359,7 +361,7 @@ class TestCommand(unittest.TestCase):
     toolkit builds giving a prefix, and ctest failing at the run asked for."""
 
     RUNS = ["Linux tests", "Tests under ASan and UBSan", "Tests under TSan", "Windows tests under Wine",
-            "Web page tests in Chromium"]
+            "Web page tests in Chromium", "Built again: the same bytes"]
     STANDINS = {
         "bin/dpkg-query": "echo 'install ok installed'",
         "bin/npm": "exit 0",
@@ -379,6 +381,7 @@ class TestCommand(unittest.TestCase):
             os.makedirs(os.path.join(clone, "tools"))
             shutil.copy(os.path.join(REPO, "build.sh"), clone)
             shutil.copy(PROGRESS, os.path.join(clone, "tools"))
+            shutil.copy(SOURCE_COMMIT, os.path.join(clone, "tools"))
             write_scripts(clone, self.STANDINS)
             calls = os.path.join(top, "ctest-calls")
             env = dict(os.environ, PATH=os.path.join(clone, "bin") + os.pathsep + os.environ["PATH"],
@@ -472,6 +475,59 @@ class DebSrcSources(unittest.TestCase):
         done, _ = self.make({"sources.list": "# nothing here\n"})
         self.assertNotEqual(done.returncode, 0)
         self.assertIn("no apt sources found", done.stderr)
+
+
+class SourceCommit(unittest.TestCase):
+    """The commit and its time that a build dates its files by, from a
+    checkout and from a source archive, in a repository of the test's own
+    with the project's packaging/archive-commit.txt and .gitattributes."""
+
+    def commit(self, repo, when):
+        env = dict(os.environ, GIT_AUTHOR_DATE="@%d +0000" % when, GIT_COMMITTER_DATE="@%d +0000" % when)
+        subprocess.run(["git", "-C", repo, "-c", "user.name=t", "-c", "user.email=t@t.invalid", "commit",
+                        "--quiet", "--allow-empty", "-m", "c"], check=True, env=env)
+        return subprocess.run(["git", "-C", repo, "rev-parse", "HEAD"], capture_output=True, text=True,
+                              check=True).stdout.strip()
+
+    def repository(self, folder, with_record):
+        os.makedirs(os.path.join(folder, "packaging"))
+        subprocess.run(["git", "init", "--quiet", folder], check=True)
+        if with_record:
+            for name in ("packaging/archive-commit.txt", ".gitattributes"):
+                with open(os.path.join(REPO, name)) as f, open(os.path.join(folder, name), "w") as g:
+                    g.write(f.read())
+            subprocess.run(["git", "-C", folder, "add", "."], check=True)
+
+    def source_commit(self, tree):
+        done = subprocess.run(["sh", SOURCE_COMMIT, tree], capture_output=True, text=True)
+        return done.returncode, done.stdout
+
+    def test_from_a_checkout_and_from_its_archive_wherever_it_is_unpacked(self):
+        top = tempfile.TemporaryDirectory()
+        self.addCleanup(top.cleanup)
+        checkout, outer = os.path.join(top.name, "checkout"), os.path.join(top.name, "outer")
+        self.repository(checkout, True)
+        commit = self.commit(checkout, 1700000000)
+        self.repository(outer, False)
+        self.commit(outer, 1600000000)
+        archive = subprocess.run(["git", "-C", checkout, "archive", "HEAD"], capture_output=True, check=True).stdout
+        alone, inside = os.path.join(top.name, "alone"), os.path.join(outer, "unpacked")
+        for folder in (alone, inside):
+            os.makedirs(folder)
+            tarfile.open(fileobj=io.BytesIO(archive)).extractall(folder)
+        # A copy of the checkout without Git: the record is not filled in.
+        bare = os.path.join(top.name, "bare")
+        os.makedirs(os.path.join(bare, "packaging"))
+        with open(os.path.join(checkout, "packaging", "archive-commit.txt")) as f, \
+                open(os.path.join(bare, "packaging", "archive-commit.txt"), "w") as g:
+            g.write(f.read())
+        expected = (0, "%s 1700000000\n" % commit)
+        for name, tree, result in (("the checkout", checkout, expected),
+                                   ("its archive", alone, expected),
+                                   ("its archive unpacked in another checkout", inside, expected),
+                                   ("neither", bare, (1, ""))):
+            with self.subTest(name):
+                self.assertEqual(self.source_commit(tree), result)
 
 
 if __name__ == "__main__":

@@ -216,6 +216,29 @@ class Fixture(unittest.TestCase):
         folders = re.findall(r'RMDir "([^"]+)"', include)
         self.assertEqual(folders, ["$INSTDIR\\LICENSES\\third-party", "$INSTDIR\\LICENSES"], "deepest first")
 
+    def test_the_zip_is_the_same_however_the_stage_was_made(self):
+        self.assertEqual(self.run_tool()[0], 0)
+        epoch = 1767225600  # 2026-01-01 00:00:00 UTC
+        files = sorted(os.path.relpath(os.path.join(r, f), self.stage) for r, _, fs in os.walk(self.stage) for f in fs)
+        made = []
+        for mode, mtime in ((0o644, 1000000000), (0o600, 2000000000)):
+            for name in files:
+                os.chmod(os.path.join(self.stage, name), mode)
+                os.utime(os.path.join(self.stage, name), (mtime, mtime))
+            path = os.path.join(self.dir.name, "portable-%o.zip" % mode)
+            self.assertEqual(subprocess.run([sys.executable, TOOL, "zip", self.stage, path, str(epoch)]).returncode, 0)
+            with open(path, "rb") as f:
+                made.append(f.read())
+        self.assertEqual(made[0], made[1], "the files' times or modes are in the .zip")
+        with zipfile.ZipFile(path) as z:
+            entries = z.infolist()
+            self.assertEqual(sorted(e.filename for e in entries if not e.is_dir()), files)
+            for entry in entries:
+                self.assertEqual(entry.date_time, (2026, 1, 1, 0, 0, 0), entry.filename)
+                if not entry.is_dir():
+                    with open(os.path.join(self.stage, entry.filename), "rb") as f:
+                        self.assertEqual(z.read(entry), f.read(), entry.filename)
+
 
 def nsis_payload(setup):
     """The installer's data, unpacked: its header (with the files' names) and

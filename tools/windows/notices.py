@@ -20,6 +20,9 @@ record's component along. Otherwise the build stops, naming what is missing.
       Writes THIRD-PARTY-NOTICES.txt and LICENSES/third-party/ into the stage.
   notices.py nsis STAGE OUT
       An NSIS include that installs every file of the stage and uninstalls it.
+  notices.py zip STAGE ZIP EPOCH
+      The portable .zip of every file of the stage, dated EPOCH (seconds
+      since 1970, UTC).
 """
 
 import argparse
@@ -34,6 +37,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
+import zipfile
 
 NOTICES = "THIRD-PARTY-NOTICES.txt"
 THIRD_PARTY_DIR = "LICENSES/third-party"
@@ -415,6 +420,42 @@ def nsis_include(stage):
                       "!macro EMTEST_UNINSTALL_FILES"] + uninstall + ["!macroend", ""])
 
 
+def stage_files(stage):
+    """The stage's folders (ending in "/") and files, as paths with forward
+    slashes, in the order of their names."""
+    found = []
+    for root, dirs, files in os.walk(stage):
+        dirs.sort()
+        rel = os.path.relpath(root, stage)
+        if rel != ".":
+            found.append(rel.replace(os.sep, "/") + "/")
+        found += [os.path.join(rel, name).replace(os.sep, "/").removeprefix("./") for name in sorted(files)]
+    return found
+
+
+def write_zip(stage, path, epoch):
+    """The stage as a .zip that is the same file for the same stage, however
+    the stage's files were made: entries in the order of their names, each
+    dated `epoch` and with no owner, mode or extra field, as a Windows
+    archiver writes them (attributes "archive" for files, "folder" for
+    folders)."""
+    date = time.gmtime(max(int(epoch), 315532800))[:6]  # a .zip has no date before 1980
+    temporary = path + ".part"
+    with zipfile.ZipFile(temporary, "w") as z:
+        for name in stage_files(stage):
+            info = zipfile.ZipInfo(name, date_time=date)
+            info.create_system = 0
+            if name.endswith("/"):
+                info.external_attr = 0x10
+                z.writestr(info, b"")
+                continue
+            info.external_attr = 0x20
+            info.compress_type = zipfile.ZIP_DEFLATED
+            with open(os.path.join(stage, name), "rb") as f:
+                z.writestr(info, f.read(), compresslevel=9)
+    os.replace(temporary, path)
+
+
 # The toolkit's patched source
 
 def unpack(dsc, dest, patches):
@@ -480,6 +521,10 @@ def main(argv):
     p = sub.add_parser("nsis")
     p.add_argument("stage")
     p.add_argument("out")
+    p = sub.add_parser("zip")
+    p.add_argument("stage")
+    p.add_argument("zip")
+    p.add_argument("epoch", type=int)
     args = parser.parse_args(argv)
 
     try:
@@ -488,6 +533,8 @@ def main(argv):
         elif args.command == "nsis":
             with open(args.out, "w", encoding="utf-8") as f:
                 f.write(nsis_include(args.stage))
+        elif args.command == "zip":
+            write_zip(args.stage, args.zip, args.epoch)
         else:
             with open(args.map, encoding="utf-8", errors="replace") as f:
                 map_text = f.read()
