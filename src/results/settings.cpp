@@ -7,12 +7,40 @@
 
 #include <QSettings>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
 namespace {
+
+// Whether the scope's key is there. On Windows QSettings opens the first key
+// it reads from for writing, and so creates it where it may (the user's, and
+// the computer's for an administrator): asked where nothing is set, it would
+// leave two empty keys in the registry that nothing removes. So it is asked
+// only where the key is there already (in the registry view QSettings
+// reads, the program's own: the 64-bit one).
+bool hasKey(QSettings::Scope scope)
+{
+#ifdef Q_OS_WIN
+    const QString path = QStringLiteral("Software\\%1\\%2")
+                             .arg(QString::fromLatin1(kSettingsOrganization), QString::fromLatin1(kSettingsApplication));
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(scope == QSettings::UserScope ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE,
+                      reinterpret_cast<const wchar_t*>(path.utf16()), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+#else
+    Q_UNUSED(scope);
+#endif
+    return true;
+}
 
 // One scope's setting alone: without fallbacks each object reads one file
 // (one registry key), so the order of precedence is the program's own.
 QString setting(QSettings::Scope scope)
 {
+    if (!hasKey(scope))
+        return {};
     QSettings settings(QSettings::NativeFormat, scope, QString::fromLatin1(kSettingsOrganization),
                        QString::fromLatin1(kSettingsApplication));
     settings.setFallbacksEnabled(false);

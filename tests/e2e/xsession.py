@@ -40,6 +40,11 @@ COMMAND3 = (96, 408, 137, 41)   # "Ok"
 NUMBER_LABELS = [(40 + 72 * i, 480, 73, 25) for i in range(10)]  # Label6..15
 ANSWER_TEXTS = [(400, 128 + y, 377, h) for y, h in ((24, 73), (104, 73), (184, 65), (256, 65))]
 QUESTION_TEXT = (336, 24, 441, 89)  # Label1
+# Where the school keeps results: the frame "ученик" over the answers frame
+# (src/window/pupil_fields.h), its two fields and the line under them.
+PUPIL_NAME = (336, 184, 441, 41)
+PUPIL_FORM = (336, 264, 201, 41)
+PUPIL_LINE = (336, 320, 441, 137)
 
 NAVY_BACK = (0x00, 0x00, 0x40)
 NEUTRAL = (0xD5, 0xD6, 0xDF)
@@ -325,8 +330,13 @@ class Session:
     """
 
     def __init__(self, program, *, scale=None, window_manager=False, accessibility=False,
-                 screen=(1280, 1024), wrap=(), program_env=None, panel=0, wayland=None):
+                 screen=(1280, 1024), wrap=(), program_env=None, panel=0, wayland=None, keyboard=None):
         self.program = program
+        # X keyboard layouts to load before the program starts ("us,ru"):
+        # Wine reads the keyboard map once, as it starts, so xdotool can
+        # type a letter to it only with a key that map has; one xdotool
+        # maps on the fly reaches Wine with the key's old meaning.
+        self.keyboard = keyboard
         if scale is None and SCALE != 1:
             scale = SCALE
         self.scale = float(scale) if scale else 1.0
@@ -352,6 +362,8 @@ class Session:
     def __enter__(self):
         try:
             self._start_x()
+            if self.keyboard:
+                subprocess.run(["setxkbmap", "-layout", self.keyboard], env=self.env, check=True, timeout=20)
             if self.wayland:
                 self._start_compositor()
             elif self.window_manager:

@@ -18,12 +18,16 @@ import pefile
 
 # DLLs that ship with every Windows 10 and later. Anything else (the MinGW
 # runtime, the toolkit's own DLLs) would have to travel with the program.
+# winspool.drv is the print spooler's client library in System32, there
+# whether the spooler runs or not: the journal's printing lists printers
+# through it.
 SYSTEM_DLLS = {
     "advapi32.dll", "comdlg32.dll", "d2d1.dll", "d3d11.dll", "d3d9.dll", "dwmapi.dll", "dwrite.dll",
     "dxgi.dll", "gdi32.dll", "imm32.dll", "kernel32.dll", "mpr.dll", "msvcrt.dll", "netapi32.dll",
     "ole32.dll", "oleaut32.dll", "setupapi.dll", "shcore.dll", "shell32.dll", "shlwapi.dll",
     "user32.dll", "userenv.dll", "uxtheme.dll", "version.dll", "winmm.dll", "ws2_32.dll", "wtsapi32.dll",
     "authz.dll", "comctl32.dll", "cfgmgr32.dll", "ntdll.dll", "bcrypt.dll", "secur32.dll",
+    "winspool.drv",
 }
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 WINDOWS_10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"

@@ -5,10 +5,13 @@
 one for all users, and ones that name no mode (an administrator's, which
 Wine's user is: for all users, or in the mode of the install before it),
 each installing what the portable .zip holds, with a Start-menu folder of
-its own (the program's shortcut and the notices') and an "Apps & features"
-entry; the installed program starts and closes with status 0; the
-uninstaller leaves nothing behind. And the portable .zip holds the program,
-its notices and the licence texts only.
+its own (the program's shortcut, the journal's and the notices') and an
+"Apps & features" entry; the installed program starts and closes with
+status 0; the uninstaller leaves nothing behind. /RESULTS= sets the results
+folder in the mode's registry, and the uninstaller takes away only that,
+never a value a group policy set; a folder that is no whole path installs
+nothing. And the portable .zip holds the program, its notices and the
+licence texts only.
 
 usage: test_installer.py SETUP.exe PORTABLE.zip NAME
 """
@@ -17,6 +20,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import unittest
 import zipfile
 
@@ -28,6 +32,9 @@ PREFIX = xs.wine_prefix_from_env()
 DRIVE_C = os.path.join(PREFIX, "drive_c")
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\emtest"
 USER = os.path.join(DRIVE_C, "users", os.environ.get("USER") or "root")
+# The journal's shortcut, named as the teacher looks for it (the tests' own copy).
+JOURNAL = "Журнал результатов"
+RESULTS_KEY = r"Software\emtest\emtest\results"
 PLACES = {
     # mode: (install folder, Start-menu folder, registry root)
     "CurrentUser": (os.path.join(USER, "AppData", "Local", "Programs", "emtest"),
@@ -87,6 +94,38 @@ def files_under(top):
         found.update(os.path.join(rel, f) for f in files)
         found.update(os.path.join(rel, d) + os.sep for d in dirs)
     return found
+
+
+def typed(session, line):
+    """Runs the installer with `line` as its command line as an
+    administrator types it at a prompt, quotes and all (Wine would quote
+    an argument of its own again): from a batch file. Its exit status."""
+    with tempfile.TemporaryDirectory() as folder:
+        batch = os.path.join(folder, "install.bat")
+        with open(batch, "w", newline="\r\n") as f:
+            f.write('@"Z:%s" %s\nexit /b %%errorlevel%%\n' % (SETUP.replace("/", "\\"), line))
+        return wine(session, "cmd", "/c", "Z:" + batch.replace("/", "\\"))
+
+
+def reg(session, *argv):
+    """Wine's `reg` with `argv`, waited for until the registry is saved."""
+    env = xs.wine_env(PREFIX, session.env)
+    done = subprocess.run([xs.WINE, "reg"] + list(argv), env=env, capture_output=True, timeout=120)
+    subprocess.run([xs.WINESERVER, "-w"], env=env, timeout=120)
+    return done
+
+
+def results_setting(session, root):
+    """The results folder as `reg query` reads it from HKLM or HKCU, or None."""
+    done = reg(session, "query", root + "\\" + RESULTS_KEY, "/v", "folder")
+    found = re.search(rb"^\s+folder\s+REG_SZ\s+(.*?)\r?$", done.stdout, re.M)
+    return found[1].decode() if done.returncode == 0 and found else None
+
+
+def policy_sets(session, root, folder):
+    """The results folder as a group policy (or an administrator) sets it."""
+    done = reg(session, "add", root + "\\" + RESULTS_KEY, "/v", "folder", "/t", "REG_SZ", "/d", folder, "/f")
+    assert done.returncode == 0, done
 
 
 def registry_mentions():
@@ -157,9 +196,10 @@ class Installer(unittest.TestCase):
                 content = f.read()
             target = [t for t in ("emtest.exe", "THIRD-PARTY-NOTICES.txt") if t.encode("utf-16-le") in content]
             self.assertEqual(len(target), 1, "%s points at %s" % (name, target or "neither"))
-            links[target[0]] = name
-        self.assertEqual(sorted(links), ["THIRD-PARTY-NOTICES.txt", "emtest.exe"])
-        self.assertEqual(links["emtest.exe"], NAME + ".lnk")
+            links[name] = target[0] + (" --journal" if "--journal".encode("utf-16-le") in content else "")
+        self.assertEqual(sorted(links.values()), ["THIRD-PARTY-NOTICES.txt", "emtest.exe", "emtest.exe --journal"])
+        self.assertEqual(links.get(NAME + ".lnk"), "emtest.exe")
+        self.assertEqual(links.get(JOURNAL + ".lnk"), "emtest.exe --journal")
 
         # "Apps & features".
         values = registry_values(root)
@@ -187,6 +227,50 @@ class Installer(unittest.TestCase):
         self.assertFalse(os.path.exists(folder), "the install folder is still there")
         self.assertFalse(os.path.exists(menu), "the Start-menu folder is still there")
         self.assertIsNone(registry_values(root))
+
+
+    def test_results_folder(self):
+        cases = [
+            # (mode, a policy's folder before, the installer's options, the folder
+            # it leaves set, a policy's folder after, the folder the uninstaller leaves)
+            ("AllUsers", None, r"/RESULTS=\\school\results\physics", r"\\school\results\physics", None, None),
+            # Quoted for its space, as typed at a prompt; a policy sets
+            # another folder later, which the uninstaller leaves.
+            ("CurrentUser", None, r'/RESULTS="\\school\results\physics 8a"', r"\\school\results\physics 8a",
+             r"\\policy\results", r"\\policy\results"),
+            # The policy's folder there already: the installer finds it as
+            # asked, and it stays the policy's.
+            ("AllUsers", r"\\policy\results", r"/RESULTS=\\policy\results", r"\\policy\results", None,
+             r"\\policy\results"),
+        ]
+        with xs.Session(None, window_manager=True) as session:
+            wine(session, "cmd", "/c", "exit")
+            self.assertEqual(registry_mentions(), [])
+            for mode, before, options, installed, after, left in cases:
+                root = PLACES[mode][2]
+                with self.subTest(mode=mode, options=options, before=before, after=after):
+                    if before:
+                        policy_sets(session, root, before)
+                    self.assertEqual(typed(session, "/S /%s %s" % (mode, options)), 0)
+                    self.assertEqual(results_setting(session, root), installed)
+                    self.assertIsNone(results_setting(session, "HKCU" if root == "HKLM" else "HKLM"))
+                    if after:
+                        policy_sets(session, root, after)
+                    quiet = registry_values(root)["QuietUninstallString"]
+                    uninstaller, _, arguments = quiet[1:].partition('"')
+                    self.assertEqual(wine(session, uninstaller, *arguments.split()), 0)
+                    self.assertEqual(results_setting(session, root), left)
+                    if left is None:
+                        self.assertEqual(registry_mentions(), [], "left in the registry")
+                reg(session, "delete", root + r"\Software\emtest", "/f")
+                self.assertEqual(registry_mentions(), [])
+
+            # A folder that is no whole path: nothing is installed, status 2.
+            for options in ("/RESULTS=physics", "/RESULTS=", r'/RESULTS="\\school\a|b"'):
+                with self.subTest(options=options):
+                    self.assertEqual(typed(session, "/S /AllUsers " + options), 2)
+                    self.assertFalse(os.path.exists(PLACES["AllUsers"][0]))
+                    self.assertEqual(registry_mentions(), [])
 
 
 class Portable(unittest.TestCase):
