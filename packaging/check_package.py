@@ -272,8 +272,9 @@ def fortified(program, dbgsym):
 
 
 def static_built_using(fonts):
-    """The source package and version of the faces compiled in, as the
-    package's Static-Built-Using field names them."""
+    """The source packages and versions of the files compiled in from other
+    packages (the faces, the toolkit's translation), as the package's
+    Static-Built-Using field names them."""
     owners = set()
     for font in fonts:
         package = run("dpkg-query", "--search", os.path.realpath(font)).split(":")[0]
@@ -301,7 +302,7 @@ def deb(packages_dir, app_id, version, source_dir, fonts):
             fail("Depends lacks %s: %s" % (library, fields.get("Depends")))
     faces = static_built_using(fonts)
     if fields.get("Static-Built-Using") != faces:
-        fail("Static-Built-Using reads %r, the faces built in come from %r"
+        fail("Static-Built-Using reads %r, the files built in come from %r"
              % (fields.get("Static-Built-Using"), faces))
     with tempfile.TemporaryDirectory() as out:
         unpacked = os.path.join(out, "root")

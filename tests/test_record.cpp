@@ -298,7 +298,7 @@ void TestRecord::fileNames()
     for (int i = 0; i < 2000; ++i)
         names.insert(recordFileName(r));
     QCOMPARE(names.size(), 2000);
-    const QRegularExpression shape(QStringLiteral("^20270104-101530-KAB12-PC07-pupil07-[0-9a-f]{8}\\.csv$"));
+    const QRegularExpression shape(QStringLiteral("^20270104-101530-KAB12-PC07-pupil07-[0-9a-f]{16}\\.csv$"));
     QVERIFY2(shape.match(*names.begin()).hasMatch(), qPrintable(*names.begin()));
 
     r.computer = QStringLiteral("\\\\srv/share:1*?\"<>|. ");
@@ -310,7 +310,7 @@ void TestRecord::fileNames()
     QVERIFY(name.endsWith(".csv"));
     r.computer.clear();
     r.account = QStringLiteral("..");
-    QVERIFY2(QRegularExpression("^20270104-101530-_-_-[0-9a-f]{8}\\.csv$").match(recordFileName(r)).hasMatch(),
+    QVERIFY2(QRegularExpression("^20270104-101530-_-_-[0-9a-f]{16}\\.csv$").match(recordFileName(r)).hasMatch(),
              qPrintable(recordFileName(r)));
 }
 

@@ -345,7 +345,8 @@ ReadRecord parseRecord(const QByteArray& bytes)
 
 QString recordFileName(const Record& record)
 {
-    const QString random = QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+    // 64 random bits: two names alike by chance are beyond any school's count.
+    const QString random = QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
     return record.when.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('-') + namePart(record.computer, 24) +
            QLatin1Char('-') + namePart(record.account, 24) + QLatin1Char('-') + random + QStringLiteral(".csv");
 }

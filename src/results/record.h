@@ -68,7 +68,7 @@ ReadRecord parseRecord(const QByteArray& bytes);
 
 // A file name no other computer or run can choose at the same moment:
 // date and time, computer, account and a random part, e.g.
-// "20270104-101530-KAB12-PC07-pupil07-3f9a1c2b.csv". Characters a file
+// "20270104-101530-KAB12-PC07-pupil07-3f9a1c2b07d4e6a5.csv". Characters a file
 // system or a share may refuse are replaced.
 QString recordFileName(const Record& record);
 
