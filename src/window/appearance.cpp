@@ -7,7 +7,6 @@
 #include "messages.h"
 #include "placement.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QLineEdit>
@@ -17,6 +16,9 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QVariant>
+#if QT_CONFIG(itemviews) // not in the browser's toolkit, which has no journal
+#include <QAbstractItemView>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +124,12 @@ void drawBevel(QPainter* painter, const QRect& r, const QColor& colour, bool sun
 // whenever it is open) show the focus ring in their frame.
 bool isRingedView(const QWidget* widget)
 {
+#if QT_CONFIG(itemviews)
     return qobject_cast<const QAbstractItemView*>(widget) && widget->window()->windowType() != Qt::Popup;
+#else
+    Q_UNUSED(widget);
+    return false;
+#endif
 }
 
 // Fusion, with the program's own buttons, option buttons and frames: each in
