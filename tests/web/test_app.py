@@ -105,16 +105,16 @@ def make_site(source, build, site, single):
                     build, site, single], check=True, env=dict(os.environ, PATH=""))
 
 
-def rebuild_with_a_change(temp, site):
-    """The site made again into `site` from a copy of the source and the
-    program, the page and the program's code changed: a new page, and a
+def rebuild_with_a_change(temp, program, site):
+    """The site made again into `site` from a copy of the source and of the
+    program built in `program`, the page and the program's code changed: a new page, and a
     content-named file under a new name beside the others' old ones."""
     source, build = os.path.join(temp, "source"), os.path.join(temp, "build")
     for part in ("packaging/web", "src/web", "src/window", "content/pictures", "tools"):
         shutil.copytree(os.path.join(xs.REPO, part), os.path.join(source, part))
     os.makedirs(build)
     for name in ("emtest.js", "emtest.wasm"):
-        shutil.copy(os.path.join(WEB_DIR, "src", name), build)
+        shutil.copy(os.path.join(program, name), build)
     with open(os.path.join(build, "emtest.js"), "a") as f:
         f.write("\n// the second version\n")
     template = os.path.join(source, "packaging", "web", "page.html")
@@ -130,9 +130,10 @@ def listed(site):
         return json.load(f)
 
 
-def first_test_offline_and_update(case, server, url, temp, **options):
+def first_test_offline_and_update(case, server, url, program, temp, **options):
     """The visits of this test, for `case` (a TestCase), through `server`
-    (Server's interface) at `url`, with `options` for the page session."""
+    (Server's interface) at `url`, the site made again from the program
+    built in `program`, with `options` for the page session."""
     server.start()
     prefix = len(url.split("/", 3)[3]) + 1  # the site's folder in the caches' paths
     first_files = listed(server.folder)
@@ -173,7 +174,7 @@ def first_test_offline_and_update(case, server, url, temp, **options):
         # The site made again with a change, served again: the next visit
         # shows it, and of the content-named files only the new one is
         # asked of the server, once.
-        rebuild_with_a_change(temp, server.folder)
+        rebuild_with_a_change(temp, program, server.folder)
         second_files = listed(server.folder)
         new = set(second_files) - set(first_files)
         case.assertEqual(len([p for p in new if NAMED.search(p)]), 1, new)
@@ -200,7 +201,7 @@ class WebApplication(unittest.TestCase):
         server = Server(os.path.join(temp, "site"), os.path.join(temp, "server.log"))
         try:
             shutil.copytree(os.path.dirname(PAGE), server.folder)
-            first_test_offline_and_update(self, server, server.url, temp)
+            first_test_offline_and_update(self, server, server.url, os.path.join(WEB_DIR, "src"), temp)
         finally:
             server.stop()
             shutil.rmtree(temp, ignore_errors=True)
