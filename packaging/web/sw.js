@@ -14,8 +14,9 @@
 // asks the server only for its own version's page and manifest; then it
 // keeps whatever the page fetches through it; and it fetches the rest, one
 // file at a time and after the page's own fetches, only once the page tells
-// it that a test has started (the pupil is answering, long past any pupil's
-// first frame), so that by the end of the first test the whole site is kept.
+// it that a test has been graded: a minute and more after the pupil's first
+// frame, past every other pupil's on a line that a class shares unevenly,
+// and at the end of the first test the whole site is kept.
 //
 // One cache per version. Every name but the page's and the manifest's carries
 // a hash of its content, so a file kept by an older version under a name this
@@ -153,7 +154,7 @@ async function keepTheRest() {
 }
 
 // The page's word: its window is shown ("keep what is at hand"), or a test
-// has started or been graded ("keep the rest").
+// has been graded ("keep the rest").
 self.addEventListener("message", event => {
     if (event.data === "keep what is at hand") {
         event.waitUntil(keepWhatIsAtHand());

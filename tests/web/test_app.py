@@ -3,9 +3,9 @@
 
 """The served site as a web application, in Chromium: installable by the
 browser's own check (manifest with the caption as its name, the navy, the
-program's icon at 192 and 512 px); its service worker keeping, until a test
-starts, only what the page itself fetched (nothing more asked of the server),
-and the whole site by the end of the first test, so that with the server
+program's icon at 192 and 512 px); its service worker keeping, until the
+first test is graded, only what the page itself fetched (nothing more asked
+of the server), and then the whole site, so that with the server
 stopped a reload shows the window and a whole test at another level works;
 and after the site is rebuilt with a change, the next visit shows the new
 version, fetching from the server only its new files, whose files alone are
@@ -148,19 +148,34 @@ def first_test_offline_and_update(case, server, url, program, temp, **options):
         s.wait_for(lambda: s.evaluate(READY), "the service worker in control of the page", timeout=60)
         assert_installable(case, s)
 
-        # Until a test starts, the worker asks the server for nothing the
-        # page did not, and keeps nothing else.
-        page_files = {u.split("?")[0][len(url):] for u in s.requests if u.startswith(url)}
-        asked = collections.Counter(p for p in server.requests() if NAMED.search(p))
-        case.assertLessEqual(set(asked), page_files, "fetched by the worker before a test")
-        case.assertEqual([p for p, n in asked.items() if n > 1], [], "fetched twice")
-        held = set(next(iter(caches(s, prefix).values())))
-        case.assertLessEqual({p for p in held if NAMED.search(p)}, page_files)
-        hard = {p for p in first_files if re.match(r"pictures/Image%02d\." % xs.QUESTION_PICTURES["hard"][0], p)}
+        # Until a test is graded, the worker asks the server for nothing
+        # the page did not, once, and keeps nothing else: checked now and
+        # as "оценка" is pressed.
+        asked = collections.Counter()
+
+        def only_what_the_page_fetched(when):
+            page_files = {u.split("?")[0][len(url):] for u in s.requests if u.startswith(url)}
+            asked.update(p for p in server.requests() if NAMED.search(p))
+            case.assertLessEqual(set(asked), page_files, "fetched by the worker " + when)
+            case.assertEqual([p for p, n in asked.items() if n > 1], [], "fetched twice " + when)
+            held = set(next(iter(caches(s, prefix).values())))
+            case.assertLessEqual({p for p in held if NAMED.search(p)}, page_files, "kept " + when)
+            return held
+        held = only_what_the_page_fetched("before a test")
+        hard = {p for p in first_files for n in xs.QUESTION_PICTURES["hard"] if p.startswith("pictures/Image%02d." % n)}
+        case.assertEqual(len(hard), 10)
         case.assertFalse(hard & held, "a picture of another level kept before any test")
 
         # By the end of the first test, the whole site.
+        plain_click = s.click
+
+        def click(where):
+            if where == xs.COMMAND1:  # "оценка", the test's only press of it
+                only_what_the_page_fetched("before the grade")
+            plain_click(where)
+        s.click = click
         test_window.WholeTests().take_test(s, "simple", xs.KEYS["simple"])
+        s.click = plain_click
         first = kept(s, prefix, first_files)
 
         # No network: the server stopped, the browser's own cache off; a

@@ -56,7 +56,7 @@ def head(facts, files):
     page's frame, such as a learning platform's). The worker is registered
     once the window is shown, told then to keep what it can without the
     network, and asked to fetch the rest of the site only once the program
-    says a test has started or been graded, so that keeping
+    says a test has been graded, so that keeping
     the site's files competes neither with the pupil's own start nor with a
     whole class's on one line (packaging/web/sw.js). `files`: app_files()."""
     icon = next(path for path in files if path.startswith("icons/emtest-%d." % ICON_SIZES[0]))
@@ -71,7 +71,10 @@ def head(facts, files):
             '        navigator.serviceWorker.register("sw.js").catch(error => console.warn("emtest: " + error));\n'
             '        tell("keep what is at hand");\n'
             '    }, {once: true});\n'
-            '    document.addEventListener("emtest-test", () => tell("keep the rest"));\n'
+            '    document.addEventListener("emtest-test", event => {\n'
+            '        if (JSON.parse(event.detail).event === "graded")\n'
+            '            tell("keep the rest");\n'
+            '    });\n'
             '}\n'
             '</script>\n' % (icon, facts["BACKGROUND"]))
 
