@@ -15,12 +15,13 @@
 // keeps whatever the page fetches through it; and it fetches the rest, one
 // file at a time and after the page's own fetches, only once the page tells
 // it that a test has been graded: a minute and more after the pupil's first
-// frame, past every other pupil's on a line that a class shares unevenly,
-// and at the end of the first test the whole site is kept.
+// frame, when on a line that a class shares unevenly the other pupils' first
+// frames are long in (bench/web/class_line.py); from the end of the first
+// test on, the whole site is kept.
 //
-// One cache per version. Every name but the page's and the manifest's carries
-// a hash of its content, so a file kept by an older version under a name this
-// one lists is this one's too; the older caches go once the new one holds
+// One cache per version. Every file it lists but the page and the manifest
+// is named by a hash of its content, so a file kept by an older version under
+// a name this one lists is this one's too; the older caches go once the new one holds
 // them. The page itself is asked of the server first, so that a new version
 // shows at the next visit, and taken from the cache where the server does not
 // answer; all else comes from the cache first.

@@ -56,9 +56,9 @@ def head(facts, files):
     page's frame, such as a learning platform's). The worker is registered
     once the window is shown, told then to keep what it can without the
     network, and asked to fetch the rest of the site only once the program
-    says a test has been graded, so that keeping
-    the site's files competes neither with the pupil's own start nor with a
-    whole class's on one line (packaging/web/sw.js). `files`: app_files()."""
+    says a test has been graded, so that keeping the site's files competes
+    neither with the pupil's own start nor with a whole class's on one line
+    (packaging/web/sw.js). `files`: app_files()."""
     icon = next(path for path in files if path.startswith("icons/emtest-%d." % ICON_SIZES[0]))
     return ('<link rel="manifest" href="manifest.webmanifest">\n'
             '<link rel="icon" href="%s">\n'
