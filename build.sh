@@ -52,7 +52,8 @@ web_packages=(emscripten perl xz-utils dpkg-dev python3 brotli)
 # ESR through WebDriver BiDi, and unshare (util-linux) for a run with no network;
 # the README's settings on Debian's nginx (with its Brotli module) and Apache,
 # over HTTPS with a test authority (openssl) that Chromium's certificate
-# store (NSS, certutil) trusts.
+# store (NSS, certutil) trusts. The tests start the servers themselves on
+# loopback ports; the services the packages enable are not used.
 web_test_packages=(chromium firefox-esr python3-websocket util-linux imagemagick xvfb xauth
                    nginx libnginx-mod-http-brotli-static apache2 openssl libnss3-tools)
 

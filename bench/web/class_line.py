@@ -56,7 +56,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
                                 "tests", "web"))
 import page  # noqa: E402
 from page import xs  # noqa: E402
-from class_start import CLIENT_ADDRESS, PORT, SERVER_ADDRESS, Line, served_site  # noqa: E402
+from class_start import PORT, SERVER_ADDRESS, Line, served_site  # noqa: E402
 from first_frame import FETCHES, FIRST_DRAW, STATIC_SERVER  # noqa: E402
 
 LIMIT_S = 900
@@ -264,8 +264,9 @@ def main():
         first_bytes = sum(r["bytes"] for r in trace if r["first_frame"])
         all_bytes = sum(r["bytes"] for r in trace)
         limit_s = pupils * first_bytes * 8 / bits_per_s
-        print(f"one page, recorded: {len(trace)} requests, {all_bytes / 1e6:.3f} MB in {trace[-1]['end'] - origin:.0f} s; "
-              f"before its first frame {sum(r['first_frame'] for r in trace)} requests, {first_bytes / 1e6:.3f} MB")
+        print(f"one page, recorded: {len(trace)} requests, {all_bytes / 1e6:.3f} MB, the last made "
+              f"{trace[-1]['start'] - origin:.0f} s after navigation; before its first frame "
+              f"{sum(r['first_frame'] for r in trace)} requests, {first_bytes / 1e6:.3f} MB")
         for r in trace:
             print("  %7.2f s  %-48s %9d B  %s" % (r["start"] - origin, r["path"][:48], r["bytes"],
                                                   "first frame" if r["first_frame"] else ""))

@@ -123,7 +123,7 @@ class Authority:
 def readable(folder):
     """The folder and what is in it readable by the server's workers, which
     run as www-data when the test runs as root."""
-    for place, folders, _ in os.walk(folder):
+    for place, _, _ in os.walk(folder):
         os.chmod(place, 0o755)
 
 
