@@ -63,8 +63,13 @@ windows_test_packages=(wine wine64 python3-pefile xvfb xauth xdotool x11-utils i
 # takes, as for Windows; brotli for the site's precompressed files.
 web_packages=(emscripten perl xz-utils dpkg-dev python3 brotli)
 # Its tests: Debian's Chromium driven through its DevTools protocol, Firefox
-# ESR through WebDriver BiDi, and unshare (util-linux) for a run with no network.
-web_test_packages=(chromium firefox-esr python3-websocket util-linux imagemagick xvfb xauth)
+# ESR through WebDriver BiDi, and unshare (util-linux) for a run with no network;
+# the README's settings on Debian's nginx (with its Brotli module) and Apache,
+# over HTTPS with a test authority (openssl) that Chromium's certificate
+# store (NSS, certutil) trusts. The tests start the servers themselves on
+# loopback ports; the services the packages enable are not used.
+web_test_packages=(chromium firefox-esr python3-websocket util-linux imagemagick xvfb xauth
+                   nginx libnginx-mod-http-brotli-static apache2 openssl libnss3-tools)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

@@ -7,15 +7,21 @@ asks a school's server to: a file's precompressed sibling (.br, else .gz)
 where the browser accepts that encoding, the content-named files with
 Cache-Control: immutable and index.html and files.json with no-cache.
 
-    static_server.py SITE_DIR [ADDRESS [PORT]]
+    static_server.py SITE_DIR [ADDRESS [PORT [LOG]]]
 
 Prints "serving http://ADDRESS:PORT/" once it listens (port 0: any free one).
+With LOG, each request is written there as a line of JSON once answered:
+its path, Accept-Encoding, status, the bytes of the body sent, and the time
+(seconds since the epoch) it came in and its last byte went out.
 """
 
 import http.server
+import json
 import os
 import re
 import sys
+import threading
+import time
 
 NAMED = re.compile(r"\.[0-9a-f]{16}\.[a-z0-9]+$")
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".wasm": "application/wasm",
@@ -35,6 +41,24 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send(body=False)
 
     def send(self, body):
+        start = time.time()
+        self.sent = 0
+        try:
+            self.answer(body)
+        finally:
+            if self.server.log:
+                with self.server.log_lock:
+                    self.server.log.write(json.dumps({
+                        "path": self.path, "accept": self.headers.get("Accept-Encoding", ""),
+                        "status": getattr(self, "status", 0), "bytes": self.sent, "start": start,
+                        "end": time.time()}) + "\n")
+                    self.server.log.flush()
+
+    def send_response(self, code, message=None):
+        self.status = code
+        super().send_response(code, message)
+
+    def answer(self, body):
         path = self.path.split("?", 1)[0]
         if path.endswith("/"):
             path += "index.html"
@@ -61,6 +85,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.end_headers()
         if body:
             self.wfile.write(data)
+            self.wfile.flush()
+            self.sent = len(data)
 
 
 class Server(http.server.ThreadingHTTPServer):
@@ -76,6 +102,8 @@ def main():
     port = int(sys.argv[3]) if len(sys.argv) > 3 else 0
     server = Server((address, port), Handler)
     server.site = site
+    server.log = open(sys.argv[4], "a") if len(sys.argv) > 4 else None
+    server.log_lock = threading.Lock()
     print("serving http://%s:%d/" % (address, server.server_address[1]), flush=True)
     server.serve_forever()
 

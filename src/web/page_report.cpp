@@ -12,9 +12,14 @@
 void reportToPage(Form1& form)
 {
     watchTests(form, [](const TestEvent& event) {
+        const std::string json = eventJson(event).toStdString();
+        emscripten::val init = emscripten::val::object();
+        init.set("detail", json);
+        emscripten::val::global("document")
+            .call<bool>("dispatchEvent", emscripten::val::global("CustomEvent").new_(std::string("emtest-test"), init));
         const emscripten::val platform = emscripten::val::global("emtestPlatform");
         if (platform.isUndefined() || platform.isNull())
             return;
-        platform.call<void>("report", eventJson(event).toStdString());
+        platform.call<void>("report", json);
     });
 }

@@ -60,13 +60,30 @@ class EmtestPictures {
 
     // Fetches asked for before `until` settles wait for it. On the site the
     // program asks ahead for the level pictures as soon as the title banner
-    // is decoded, before its first frame, which they would only delay.
+    // is decoded, before its first frame, which they would only delay; and
+    // they are first needed once the pupil has pressed "тест", while on a
+    // line a class shares other pupils may still wait for their first frame.
     holdBack(until) {
         const waiting = this.waiting = new Set();
         until.then(() => {
             this.waiting = null;
             waiting.forEach(number => this.fetch(number));
         });
+    }
+
+    // Settles once the window has been shown (the page's "emtest-ready") and
+    // the pupil has first acted on the page: a press, a touch, a key, or an
+    // activation through the accessibility mirror.
+    static firstAct() {
+        return new Promise(shown => document.addEventListener("emtest-ready", shown, {once: true}))
+            .then(() => new Promise(acted => {
+                const kinds = ["pointerdown", "keydown", "click"];
+                const act = () => {
+                    kinds.forEach(kind => document.removeEventListener(kind, act, true));
+                    acted();
+                };
+                kinds.forEach(kind => document.addEventListener(kind, act, true));
+            }));
     }
 
     held(number) {

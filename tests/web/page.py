@@ -190,7 +190,10 @@ class PageSession:
     without waiting for the program's first frame. `frame`: the CSS selector
     of a same-origin frame of the page that holds the program's page (as a
     learning platform opens it); clicks and screenshots then go to the
-    window in that frame.
+    window in that frame. `flags`: more of Chromium's command-line flags
+    (e.g. host-resolver rules that give a host name to the machine).
+    `trusted_ca`: the PEM file of a certificate authority the browser
+    trusts, as a school's computers would trust the school's own.
     """
 
     wine_prefix = None
@@ -205,7 +208,7 @@ class PageSession:
 
     def __init__(self, program, *, scale=None, window_manager=False, accessibility=False,
                  screen=(1280, WINDOW[1]), wrap=(), program_env=None, webgl=True, wait_for_window=True,
-                 frame=None):
+                 frame=None, flags=(), trusted_ca=None):
         if scale or wrap or program_env:
             raise ValueError("a page takes no scale, wrapper or environment")
         self.program = program
@@ -214,6 +217,8 @@ class PageSession:
         self.webgl = webgl
         self.wait_for_window = wait_for_window
         self.frame = frame
+        self.flags = list(flags)
+        self.trusted_ca = trusted_ca
         self.processes = []
         self.logs = []
         self.temp = None
@@ -306,12 +311,15 @@ class PageSession:
             flags += ["--disable-webgl", "--disable-3d-apis"]
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
+        flags += self.flags
         # The pipe is the browser's descriptors 3 (commands in) and 4 (out).
         command = ["/bin/sh", "-c", 'exec "$0" "$@" 3<&%d 4>&%d' % (to_browser_r, from_browser_w),
                    CHROMIUM] + flags + ["about:blank"]
         if self.offline:
             command = ["unshare", "--net"] + ([] if os.geteuid() == 0 else ["--map-root-user"]) + ["--"] + command
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        if self.trusted_ca:
+            env["HOME"] = self._trusting_home()
         self.browser = self._spawn(command, pass_fds=(to_browser_r, from_browser_w), env=env,
                                    stdout=subprocess.DEVNULL,
                                    stderr=self._log("browser.log"))
@@ -319,6 +327,18 @@ class PageSession:
         os.close(from_browser_w)
         self._pipe = (to_browser_w, from_browser_r)
         self.devtools = DevTools(to_browser_w, from_browser_r, self._on_event)
+
+    def _trusting_home(self):
+        """A home folder for the browser whose certificate store (the NSS
+        database Chromium reads on Linux, ~/.pki/nssdb) trusts `trusted_ca`
+        to name web servers."""
+        home = os.path.join(self.temp, "home")
+        database = os.path.join(home, ".pki", "nssdb")
+        os.makedirs(database)
+        subprocess.run(["certutil", "-N", "--empty-password", "-d", "sql:" + database], check=True)
+        subprocess.run(["certutil", "-A", "-n", "test authority", "-t", "C,,", "-i", self.trusted_ca,
+                        "-d", "sql:" + database], check=True)
+        return home
 
     def _check_no_network(self):
         """The browser's network namespace is not ours, holds no interface

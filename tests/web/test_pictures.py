@@ -136,15 +136,18 @@ class ServerStopped(unittest.TestCase):
         # Every fetch after the server is gone fails.
         with Session(PAGE, expected=["(Fetch)"]) as s:
             s.wait_for_screen(picture(1, "-" * 10), "the welcome screen")
+            # The pupil's first press brings the level pictures.
+            s.click(xs.COMMAND3)
+            s.wait_for(lambda: s.evaluate("%s.every(n => !!emtestPictures.held(n))"
+                                          % sorted(xs.LEVEL_PICTURE.values())), "the level pictures")
             server = s.processes[0]
             self.assertIn("http.server", server.args)
             server.terminate()
             server.wait(10)
 
-            s.click(xs.COMMAND3)
             s.click(xs.LEVEL_OPTIONS[xs.LEVELS.index(LEVEL)])
-            # The level pictures were fetched beside the title banner; the
-            # first question's is fetched while the level's is in view.
+            # The first question's picture is fetched while the level's is
+            # in view.
             s.wait_for_screen(picture(xs.LEVEL_PICTURE[LEVEL], "-" * 10), "the level chosen")
             s.wait_for(lambda: said(s, QUESTION_PICTURES[0]), "the line for question 1's picture")
             s.click(xs.COMMAND2)

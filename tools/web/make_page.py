@@ -223,10 +223,9 @@ def main():
         picture_names, separators=(",", ":"))
     if with_pictures:
         # The banner beside the program; the rest once the window shows
-        # (packaging/web/page.html says when).
+        # (packaging/web/page.html says when) and the pupil first acts on it.
         site_pictures += ("emtestPictures.fetch(%d);\n" % numbers["banner"]
-                          + "emtestPictures.holdBack(new Promise(shown => "
-                          + "document.addEventListener(\"emtest-ready\", shown, {once: true})));\n")
+                          + "emtestPictures.holdBack(EmtestPictures.firstAct());\n")
     page = template.replace("@SCRIPTS@", mirror + script(site_pictures) + "\n"
                             + '<script src="%s"></script>\n' % js_name + script(FETCH.replace("@WASM@", wasm_name)))
     # Served, the page is an application a browser can install, kept for use

@@ -54,17 +54,28 @@ def head(facts, files):
     """What the site's page adds to its head: the manifest, the icon, the
     theme colour, and the service worker's registration (not inside another
     page's frame, such as a learning platform's). The worker is registered
-    once the window is shown, so that keeping the site's files does not
-    compete with the pupil's own start, nor with a whole class's on one
-    line. `files`: app_files()."""
+    once the window is shown, told then to keep what it can without the
+    network, and asked to fetch the rest of the site only once the program
+    says a test has been graded, so that keeping the site's files competes
+    neither with the pupil's own start nor with a whole class's on one line
+    (packaging/web/sw.js). `files`: app_files()."""
     icon = next(path for path in files if path.startswith("icons/emtest-%d." % ICON_SIZES[0]))
     return ('<link rel="manifest" href="manifest.webmanifest">\n'
             '<link rel="icon" href="%s">\n'
             '<meta name="theme-color" content="%s">\n'
             '<script>\n'
-            'if ("serviceWorker" in navigator && window.top === window)\n'
-            '    document.addEventListener("emtest-ready", () => navigator.serviceWorker.register("sw.js")\n'
-            '        .catch(error => console.warn("emtest: " + error)), {once: true});\n'
+            'if ("serviceWorker" in navigator && window.top === window) {\n'
+            '    const tell = word => navigator.serviceWorker.ready\n'
+            '        .then(registration => registration.active && registration.active.postMessage(word));\n'
+            '    document.addEventListener("emtest-ready", () => {\n'
+            '        navigator.serviceWorker.register("sw.js").catch(error => console.warn("emtest: " + error));\n'
+            '        tell("keep what is at hand");\n'
+            '    }, {once: true});\n'
+            '    document.addEventListener("emtest-test", event => {\n'
+            '        if (JSON.parse(event.detail).event === "graded")\n'
+            '            tell("keep the rest");\n'
+            '    });\n'
+            '}\n'
             '</script>\n' % (icon, facts["BACKGROUND"]))
 
 
