@@ -18,31 +18,7 @@ import test_window  # noqa: E402
 
 PROGRAM = xs.program_from_argv()
 
-# The frame "ученик" over the answers frame (src/window/pupil_fields.h), in
-# layout pixels: the two fields and the line under them.
-NAME_FIELD = (336, 184, 441, 41)
-CLASS_FIELD = (336, 264, 201, 41)
-LINE = (336, 320, 441, 137)
-WHITE = (0xFF, 0xFF, 0xFF)
-
-
-def pupil_fields(picture, line_said):
-    """A screen check: the picture in view, "Ok" alone, the fields shown
-    (white at their right-hand ends) and the line with text or without."""
-    picture_check = xs.shows_picture(picture)
-
-    def check(image):
-        faults = [f"{p} is {image.pixel(*xs.at(p))}, expected {c}"
-                  for p, c in test_window.OK_ONLY if image.pixel(*xs.at(p)) != c]
-        for name, (x, y, w, h) in (("name", NAME_FIELD), ("class", CLASS_FIELD)):
-            point = (x + w - 8, y + h // 2)
-            if image.pixel(*xs.at(point)) != WHITE:
-                faults.append(f"the {name} field is not shown at {point}")
-        text = bytes(WHITE) in image.colours(tuple(int(v * xs.SCALE) for v in LINE))
-        if text != line_said:
-            faults.append("the line is " + ("said" if text else "empty"))
-        return "; ".join(faults) or picture_check(image)
-    return check
+from results_session import pupil_fields, take_named_test  # noqa: E402
 
 
 def tree(folder):
@@ -71,23 +47,7 @@ class Results(unittest.TestCase):
                 s.click(xs.COMMAND3)
                 s.wait_for_screen(pupil_fields(1, True), "the name refused")
                 # The name field has the focus again: typed, Tab, the class, Enter.
-                s.type_text("Ёлкин Пётр")
-                s.key("Tab")
-                s.type_text("8 «А»")
-                s.key("Return")
-                s.wait_for_screen(test_window.expect(1, "-" * 10, test_window.TEST_BUTTONS), "level choice")
-                s.click(xs.LEVEL_OPTIONS[xs.LEVELS.index(level)])
-                s.wait_for_screen(xs.shows_picture(xs.LEVEL_PICTURE[level]), "level chosen")
-                s.click(xs.COMMAND2)
-                for n in range(1, 11):
-                    s.wait_for_screen(xs.shows_picture(xs.QUESTION_PICTURES[level][n - 1]), f"question {n}")
-                    s.click(xs.ANSWER_OPTIONS["ABCD".index(answers[n - 1])])
-                    s.click(xs.COMMAND2)
-                row = test_window.judged(xs.KEYS[level], answers)
-                s.wait_for_screen(test_window.expect(39, row, test_window.TEST_BUTTONS), "finished")
-                s.click(xs.COMMAND1)
-                grade = xs.grade(level, row.count("G"))
-                s.wait_for_screen(pupil_fields(33 + grade, True), "graded, with the line")
+                grade = take_named_test(s, "Ёлкин Пётр", "8 «А»", level, answers)
                 s.close_window()
                 self.assertEqual(s.exit_status(), 0)
                 self.assertIn("emtest: записано в журнал", s.stderr().splitlines())
@@ -103,7 +63,8 @@ class Results(unittest.TestCase):
         self.assertEqual(fields["класс"], ["8 «А»"])
         self.assertEqual(fields["уровень"], ["средний"])
         self.assertEqual(fields["оценка"], [str(grade)])
-        self.assertEqual(fields["верных ответов"], [str(row.count("G")), "10"])
+        right = sum(a == k for a, k in zip(answers, xs.KEYS[level]))
+        self.assertEqual(fields["верных ответов"], [str(right), "10"])
         self.assertEqual([line[:4] for line in lines[11:21]],
                          [[str(n), a, k, "да" if a == k else "нет"]
                           for n, (a, k) in enumerate(zip(answers, xs.KEYS[level]), start=1)])

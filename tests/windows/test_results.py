@@ -30,6 +30,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e"))
 import xsession as xs  # noqa: E402
 import test_window  # noqa: E402
+from results_session import WHITE, pupil_fields, take_named_test  # noqa: E402
 
 PROGRAM = xs.program_from_argv()
 PREFIX = xs.wine_prefix_from_env()
@@ -37,7 +38,6 @@ ACCOUNT = pwd.getpwuid(os.getuid()).pw_name  # Wine's user is the Unix one
 OUTBOX = os.path.join(PREFIX, "drive_c", "users", ACCOUNT, "AppData", "Local", "emtest", "emtest", "outbox")
 SETTING = r"Software\emtest\emtest\results"
 JOURNAL = "Журнал результатов"
-WHITE = (0xFF, 0xFF, 0xFF)
 NAVY = (0x00, 0x00, 0x80)  # the journal's chosen row
 
 # The record's layout, the tests' own copy (an oracle, not the program's code).
@@ -61,24 +61,6 @@ def set_folder(root, folder):
 def clear_settings():
     for root in ("HKCU", "HKLM"):
         wine("reg", "delete", root + r"\Software\emtest", "/f")
-
-
-def pupil_fields(picture, line_said):
-    """A screen check: the picture in view, "Ok" alone, the two fields shown
-    (white at their right-hand ends), the line with text or without."""
-    picture_check = xs.shows_picture(picture)
-
-    def check(image):
-        faults = [f"{p} is {image.pixel(*xs.at(p))}, expected {c}"
-                  for p, c in test_window.OK_ONLY if image.pixel(*xs.at(p)) != c]
-        for name, (x, y, w, h) in (("name", xs.PUPIL_NAME), ("class", xs.PUPIL_FORM)):
-            if image.pixel(*xs.at((x + w - 8, y + h // 2))) != WHITE:
-                faults.append(f"the {name} field is not shown")
-        said = bytes(WHITE) in image.colours(tuple(int(v * xs.SCALE) for v in xs.PUPIL_LINE))
-        if said != line_said:
-            faults.append("the line is " + ("said" if said else "empty"))
-        return "; ".join(faults) or picture_check(image)
-    return check
 
 
 def keep(image, name):
@@ -153,24 +135,8 @@ class WindowsResults(unittest.TestCase):
         with xs.Session(PROGRAM, window_manager=True, keyboard="us,ru") as s:
             s.focus_window()
             s.wait_for_screen(pupil_fields(1, False), "welcome with the fields", timeout=30)
-            s.type_text("Ёлкин Пётр")
-            s.key("Tab")
-            s.type_text('8 "Б"')
-            keep(s.screenshot(), "fields.png")
-            s.key("Return")
-            s.wait_for_screen(test_window.expect(1, "-" * 10, test_window.TEST_BUTTONS), "level choice")
-            s.click(xs.LEVEL_OPTIONS[xs.LEVELS.index(level)])
-            s.wait_for_screen(xs.shows_picture(xs.LEVEL_PICTURE[level]), "level chosen")
-            s.click(xs.COMMAND2)
-            for n in range(1, 11):
-                s.wait_for_screen(xs.shows_picture(xs.QUESTION_PICTURES[level][n - 1]), f"question {n}")
-                s.click(xs.ANSWER_OPTIONS["ABCD".index(answers[n - 1])])
-                s.click(xs.COMMAND2)
-            row = test_window.judged(key, answers)
-            s.wait_for_screen(test_window.expect(39, row, test_window.TEST_BUTTONS), "finished")
-            s.click(xs.COMMAND1)
-            grade = xs.grade(level, row.count("G"))
-            s.wait_for_screen(pupil_fields(33 + grade, True), "graded, with the line", timeout=20)
+            grade = take_named_test(s, "Ёлкин Пётр", '8 "Б"', level, answers,
+                                    typed=lambda s: keep(s.screenshot(), "fields.png"), timeout=30)
             s.close_window()
             self.assertEqual(s.exit_status(), 0)
         return level, answers, grade
