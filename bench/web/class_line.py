@@ -57,7 +57,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
 import page  # noqa: E402
 from page import xs  # noqa: E402
 from class_start import PORT, SERVER_ADDRESS, Line, served_site  # noqa: E402
-from first_frame import FETCHES, FIRST_DRAW, STATIC_SERVER  # noqa: E402
+from first_frame import FIRST_DRAW, STATIC_SERVER, first_frame_fetches  # noqa: E402
 
 LIMIT_S = 900
 ROUNDS = 5
@@ -133,14 +133,8 @@ def own_time(site):
     try:
         for _ in range(ROUNDS):
             with page.PageSession(url + "index.html", wait_for_window=False) as s:
-                s.send("Network.setCacheDisabled", {"cacheDisabled": True})
-                s.send("Network.setBypassServiceWorker", {"bypass": True})
-                s.send("Page.addScriptToEvaluateOnNewDocument", {"source": FIRST_DRAW})
-                s.send("Page.navigate", {"url": s.url})
-                draw = s.wait_for(lambda: s.evaluate("window.__firstFrame && window.__firstFrame.draw"),
-                                  "the first frame", timeout=120)
-                last = max(f[2] for f in s.evaluate(FETCHES) if f[2] and f[2] <= draw)
-                times.append(draw - last)
+                draw, fetches = first_frame_fetches(s)
+                times.append(draw - max(f[2] for f in fetches))
     finally:
         page.xs.stop_processes([server])
     return times

@@ -68,10 +68,10 @@ def serve(site, address="127.0.0.1", port=0, **kw):
     return server, line.split()[1] + "index.html"
 
 
-def first_frame_ms(session):
+def first_frame_fetches(session):
     """Opens the session's page again with the mark in place and the cache
-    off, and waits for its first draw: its time, and the bytes fetched
-    before it, as sent."""
+    off, and waits for its first draw: its time, and the fetches that ended
+    before it (as FETCHES gives them)."""
     session.send("Network.setCacheDisabled", {"cacheDisabled": True})
     # Nor the site's service worker, which would answer from its own cache.
     session.send("Network.setBypassServiceWorker", {"bypass": True})
@@ -79,8 +79,13 @@ def first_frame_ms(session):
     session.send("Page.navigate", {"url": session.url})
     draw = session.wait_for(lambda: session.evaluate("window.__firstFrame && window.__firstFrame.draw"),
                             "the first frame", timeout=120)
-    fetched = sum(f[3] for f in session.evaluate(FETCHES) if f[2] and f[2] <= draw)
-    return draw, fetched
+    return draw, [f for f in session.evaluate(FETCHES) if f[2] and f[2] <= draw]
+
+
+def first_frame_ms(session):
+    """The first draw's time, and the bytes fetched before it, as sent."""
+    draw, fetches = first_frame_fetches(session)
+    return draw, sum(f[3] for f in fetches)
 
 
 def whole_test_bytes(session):
