@@ -558,16 +558,26 @@ class SentToServer(unittest.TestCase):
             with self.subTest(edition=edition, case=what), page.PageSession(url, frame="#sco") as s:
                 for kind in tests:
                     take_and_grade(s, kind)
-                # The server has the last test, with no further action of the
-                # pupil's: at once, or once the page commits again.
+                # The server comes to hold the last grade and every answer,
+                # with no further action of the pupil's: at once, or once the
+                # page commits again (a 1.2 resend passes through values
+                # beside the right ones on its way).
                 level, answers = TESTS[tests[-1]]
                 right = sum(a == k for a, k in zip(answers, xs.KEYS[level]))
+                grade_held = str(xs.grade(level, right))
                 score = (lambda c: c["core"]["score"]) if edition == "1.2" else (lambda c: c["score"])
-                interactions = lambda: len(Platform.kept.get(run, {}).get("cmi", {}).get("interactions", {}))
-                s.wait_for(lambda: interactions() == 10 * len(tests), "every answer on the server", timeout=30)
-                cmi = Platform.kept[run]["cmi"]
-                self.assertEqual(score(cmi)["raw"], str(xs.grade(level, right)))
+
+                def held():
+                    cmi = Platform.kept.get(run, {}).get("cmi", {})
+                    whole = len(cmi.get("interactions", {})) == 10 * len(tests) and cmi.get("objectives")
+                    return cmi if whole and score(cmi).get("raw") == grade_held else None
+                cmi = s.wait_for(held, "the last grade and every answer on the server", timeout=30)
                 self.assertEqual(len(cmi["objectives"]), len(tests))
+                names = ["hard" if k == 0 else f"hard-{k + 1}" for k in range(len(tests))]
+                self.assertEqual(sorted(i["id"] for i in cmi["interactions"].values()),
+                                 sorted(f"{name}-q{n:02d}" for name in names for n in range(1, 11)))
+                results = {"correct", "wrong"} if edition == "1.2" else {"correct", "incorrect"}
+                self.assertLessEqual({i["result"] for i in cmi["interactions"].values()}, results)
 
 
 # -- outside a platform, and with a platform that fails ---------------------------------------
