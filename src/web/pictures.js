@@ -61,8 +61,9 @@ class EmtestPictures {
     // Fetches asked for before `until` settles wait for it. On the site the
     // program asks ahead for the level pictures as soon as the title banner
     // is decoded, before its first frame, which they would only delay; and
-    // they are first needed once the pupil has pressed "тест", while on a
-    // line a class shares other pupils may still wait for their first frame.
+    // they are first needed once the pupil has pressed "Ok" and chosen a
+    // level, while on a line a class shares other pupils may still wait for
+    // their first frame.
     holdBack(until) {
         const waiting = this.waiting = new Set();
         until.then(() => {
